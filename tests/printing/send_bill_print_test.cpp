@@ -563,6 +563,34 @@ TEST_F(SendBillTest, ARunRefusedHalfwayKeepsMarkedWhatWasPrinted) {
   EXPECT_EQ(First("select group_concat(ids, ';') from qv_status"), JoinIntsA(",", printed));
 }
 
+// A preview whose run stopped after its first job closes: printing again from it would
+// print those notes twice. The caller learns which orders were printed.
+TEST_F(SendBillTest, APreviewWhoseRunStoppedHalfwayClosesAndNamesThePrinted) {
+  Orders(30);
+  auto refusing = std::make_unique<RefusingPrinter>((dir_.path() / "pdf").string(), 1);
+  win::FakePrinterService::Printer p;
+  p.name = L"PDF";
+  p.dpi = 300;
+  refusing->AddPrinter(p);
+  refusing->SetDefault(L"PDF");
+  win::SetPrinterService(refusing.get());
+  service_ = std::move(refusing);
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* w = FirstOpenWindow();
+    ASSERT_TRUE(w);
+    boxes_.ExpectMessageBox(win::IDOK)
+        .Text(std::wstring(L"已打印并标记前25单（T1至T25），自第26单（T26）起未打印。\n") + kPrintJobFailedText);
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_print"));
+  });
+  std::vector<int> ids;
+  for (int i = 1; i <= 30; ++i) ids.push_back(i);
+  std::vector<int> printed;
+  EXPECT_FALSE(PrintSendBills(element(), nullptr, ids, false, -1, &printed));
+  EXPECT_EQ(printed, std::vector<int>(ids.begin(), ids.begin() + 25));
+  EXPECT_EQ(FirstOpenWindow(), nullptr);
+  EXPECT_EQ(First("select count(*) from g_trade_tradelist where bPrintSndBill=1"), "25");
+}
+
 TEST_F(SendBillTest, ThePreviewStaysOpenAfterAFailedPrint) {
   Orders(2);
   Put("show_printer_dlg", "0");

@@ -311,7 +311,8 @@ class SendBillBatchOnServer : public SendBillOnServer {
     }
     SendBillOnServer::TearDown();
   }
-  std::vector<int> Copies(int n) {
+  // `remark`: the long remark; without it the goods lines alone pass one reply.
+  std::vector<int> Copies(int n, const std::string& batch = "", bool remark = true) {
     Drop();
     ExecuteWithValues(s_, "DROP TEMPORARY TABLE IF EXISTS qv_big");
     ExecuteWithValues(s_, "SET SESSION max_recursive_iterations = 100000");
@@ -320,7 +321,8 @@ class SendBillBatchOnServer : public SendBillOnServer {
                           "g_trade_tradelist t JOIN n WHERE t.TradeID = 9301");
     ExecuteWithValues(s_, "UPDATE qv_big SET TradeID = " + std::to_string(kFirstCopy) + " + qv_i, TradeNO = "
                           "CONCAT('QVBIG', " + std::to_string(kFirstCopy) + " + qv_i), bPrintSndBill = 0, "
-                          "PrintBatchNO = '', Remark = CONCAT(qv_i, REPEAT('请用顺丰发货，外包装不要写货品名称。', 25))");
+                          "PrintBatchNO = '" + batch + "'" +
+                              (remark ? ", Remark = CONCAT(qv_i, REPEAT('请用顺丰发货，外包装不要写货品名称。', 25))" : ""));
     ExecuteWithValues(s_, "ALTER TABLE qv_big DROP COLUMN qv_i");
     ExecuteWithValues(s_, "INSERT INTO g_trade_tradelist SELECT * FROM qv_big");
     ExecuteWithValues(s_, "DROP TEMPORARY TABLE qv_big");
@@ -385,6 +387,36 @@ TEST_F(SendBillBatchOnServer, ASelectionOfAnySizePrintsAndMarksEveryOrder) {
     Drop();
     ExecuteWithValues(s_, "DELETE FROM g_trade_log WHERE RecID > " + lastLog_);
   }
+}
+
+// The print centre with 2,000 of them found on one page and ticked: the send-bill
+// button prints them all and takes every printed row out of the list.
+TEST_F(SendBillBatchOnServer, ThePrintCentrePrintsTwoThousandTickedOrders) {
+  Put("show_printer_dlg", "0");
+  const std::vector<int> copies = Copies(2000, "QVSEND77", false);
+  std::size_t ticked = 0, hidden = 0;
+  Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(3000)));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(14)));
+    in::TypeText(Find(w, L"#t_search_keyword"), L"QVSEND77");
+    in::Click(Find(w, L"#btn_search"));
+    qvview::Pump();
+    const element list = Find(w, L"#trade_list");
+    for (int id : Ids(list))
+      if (id >= kFirstCopy) {
+        Row(list, id).set_state(htmlayout::STATE_CHECKED);
+        ++ticked;
+      }
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sendbill_template"), json::value(9301)));
+    in::Click(Find(w, L"#btn_print_sendbill"));
+    qvview::Pump();
+    for (int id : copies)
+      if (element row = Row(Find(w, L"#trade_list"), id); row && row.has_attribute(L"hidden")) ++hidden;
+  });
+  EXPECT_EQ(ticked, copies.size());
+  EXPECT_EQ(hidden, copies.size());
+  EXPECT_EQ(PrintedPages(), 2000);
+  EXPECT_EQ(CopyMarks(), "2000:1");
 }
 
 // Notes of one run that spans several jobs go on numbering their pages: the last
