@@ -221,23 +221,32 @@ bool PrintSendBillsNow(const SendBillData& data, const std::vector<int>& tradeId
     ShowMessage(true, L"操作失败:" + qv::Utf8ToWide(e.what()), nullptr);
     return false;
   }
+  const bool sorting = !data.CollectGroups.empty() && g_sorting.print;
+  const bool sheets = !data.FitRows.empty();
+  int perSortingBill = 0;
+  bool fitSheets = false, show = false;
+  std::wstring printTime;
+  try {
+    perSortingBill = ReadLocalConfigInt("trade_SortbillIncludeSendCount", 0);
+    fitSheets = ReadLocalConfigInt("trade_bUse_Goods_Fit_Info", 0) == 1;
+    show = sorting && BasicTools::GetSysConfigInt("trade_sendbill_collect_single_bshowcollect") == 1;
+    printTime = GetNowText();
+  } catch (const std::exception&) {
+    ShowMessage(false, kFailed, owner);
+    if (owner) win::SetFocus(owner);
+    return false;
+  }
   win::HANDLE printer = nullptr;
   struct Closer {
     win::HANDLE* h;
     ~Closer() { ClosePrinterHandle(h); }
   } closer{&printer};
-  const bool sorting = !data.CollectGroups.empty() && g_sorting.print;
-  const bool sheets = !data.FitRows.empty();
   struct Finish {
     bool on;
     ~Finish() {
       if (on && g_sorting.finish) g_sorting.finish();
     }
   } finish{sorting};
-  const int perSortingBill = ReadLocalConfigInt("trade_SortbillIncludeSendCount", 0);
-  const bool fitSheets = ReadLocalConfigInt("trade_bUse_Goods_Fit_Info", 0) == 1;
-  const bool show = sorting && BasicTools::GetSysConfigInt("trade_sendbill_collect_single_bshowcollect") == 1;
-  const std::wstring printTime = GetNowText();
   const std::wstring batchNo = MakePrintBatchNo();
   PrintOffsets offsets;
   SendBillRunState run;
