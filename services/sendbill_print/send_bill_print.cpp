@@ -194,7 +194,8 @@ bool PrintSendBills(const element& list, win::HWND owner, std::vector<int>& trad
     MakePrintRequest(request.request, &tradeIds, list, templateId);
     request.pictureSize = pictureSize;
     const bool done = RunWindowModalByName("PrintSendBillWindow", owner, &request, nullptr) == 1;
-    if (printed) *printed = request.printed;
+    // 1: every order was printed
+    if (printed) *printed = done ? tradeIds : request.printed;
     return done;
   }
   SendBillData data;
