@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 
 #include "db/dti/dti_backend.h"
 #include "db/soci/db_error.h"
@@ -77,6 +78,15 @@ bool ReopenClosedSession(soci::session& session) {
   return ReconnectSessionQuietly(session);
 }
 
+std::vector<int> UniqueIds(const std::vector<int>& ids) {
+  std::vector<int> out;
+  out.reserve(ids.size());
+  std::unordered_set<int> seen;
+  for (int id : ids)
+    if (seen.insert(id).second) out.push_back(id);
+  return out;
+}
+
 std::vector<std::vector<int>> SplitIds(const std::vector<int>& ids, std::size_t n) {
   n = std::max<std::size_t>(n, 1);
   std::vector<std::vector<int>> parts;
@@ -86,7 +96,8 @@ std::vector<std::vector<int>> SplitIds(const std::vector<int>& ids, std::size_t 
   return parts;
 }
 
-void ReadInIdParts(soci::session& session, const std::vector<int>& ids, const IdPartsRead& read) {
+void ReadInIdParts(soci::session& session, const std::vector<int>& all, const IdPartsRead& read) {
+  const std::vector<int> ids = UniqueIds(all);
   std::size_t size = std::clamp<std::size_t>(read.firstPart, 1, kMostIds);
   std::size_t perId = 1;
   for (std::size_t at = 0; at < ids.size();) {

@@ -27,7 +27,7 @@ struct IdPartsRead {
   std::size_t firstPart = 200;
 };
 
-// Runs the read part by part on `session`. The next part's size follows the reply
+// Runs the read part by part on `session`, each id once (UniqueIds). The next part's size follows the reply
 // bytes an id took so far, aiming at a quarter of a frame; a part whose reply passes
 // the frame all the same is read again in halves on the reopened session. Raises the
 // first other error, and the refusal of a single id whose rows alone pass the frame.
@@ -48,6 +48,10 @@ bool ReopenClosedSession(soci::session& session);
 // cannot size its parts by what they took: an order's row, its goods lines and its
 // print data stay well within a frame at this count.
 inline constexpr std::size_t kOrdersPerRead = 200;
+
+// `ids` without repeats, each kept where it first stands: an id in two parts would
+// bring its rows twice, where one statement over all names it once.
+std::vector<int> UniqueIds(const std::vector<int>& ids);
 
 // `ids` in consecutive parts of at most `n` ids (n of 0 counts as 1).
 std::vector<std::vector<int>> SplitIds(const std::vector<int>& ids, std::size_t n);

@@ -127,7 +127,7 @@ json::value BuildComponentPrintDocuments(const DocumentRequest& req) {
     std::map<int, std::vector<json::value>> goods;
     int sortType = -1;  // read once, behind the first part's orders
     // a part at a time: the print data and goods lines of a whole batch pass one reply
-    for (const std::vector<int>& part : SplitIds(req.TradeIDs, kOrdersPerRead)) {
+    for (const std::vector<int>& part : SplitIds(UniqueIds(req.TradeIDs), kOrdersPerRead)) {
       const std::string ids = JoinIntsA(",", part);
       std::string printSql = kReadPrintData;
       ReplaceAll(printSql, "$TRADEIDS$", ids);

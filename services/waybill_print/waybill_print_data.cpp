@@ -395,7 +395,7 @@ bool LoadWaybillPrintData(const WaybillPrintParams& params, const json::value& t
   if (params.TradeIDs.size() <= kOrdersPerRead) return LoadWaybillPrintPart(params, tmpl, out, owner);
   out = WaybillPrintData();
   WaybillPrintParams partParams = params;
-  for (const std::vector<int>& part : SplitIds(params.TradeIDs, kOrdersPerRead)) {
+  for (const std::vector<int>& part : SplitIds(UniqueIds(params.TradeIDs), kOrdersPerRead)) {
     partParams.TradeIDs = part;
     WaybillPrintData data;
     if (!LoadWaybillPrintPart(partParams, tmpl, data, owner)) return false;

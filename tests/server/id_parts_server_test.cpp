@@ -73,7 +73,19 @@ TEST_F(IdPartsOnServer, ARowLargerThanAFrameIsRefusedAndTheSessionServesTheNext)
   EXPECT_EQ(One(), (std::vector<std::string>{"1"}));
 }
 
+TEST_F(IdPartsOnServer, AnIdNamedTwiceBringsItsRowsOnce) {
+  std::vector<int> ids, seen;
+  for (int i = 1; i <= 30; ++i) ids.push_back(i);
+  for (int i = 30; i >= 1; --i) ids.push_back(i);
+  std::vector<std::size_t> sizes;
+  IdPartsRead read = Read(seen, sizes, 64);
+  read.firstPart = 7;
+  ReadInIdParts(s_, ids, read);
+  EXPECT_EQ(seen, std::vector<int>(ids.begin(), ids.begin() + 30));
+}
+
 TEST(IdParts, SplitIdsKeepsTheOrderInPartsOfAtMostN) {
+  EXPECT_EQ(UniqueIds({3, 1, 3, 2, 1}), (std::vector<int>{3, 1, 2}));
   EXPECT_EQ(SplitIds({1, 2, 3, 4, 5}, 2), (std::vector<std::vector<int>>{{1, 2}, {3, 4}, {5}}));
   EXPECT_EQ(SplitIds({1, 2}, 0), (std::vector<std::vector<int>>{{1}, {2}}));
   EXPECT_TRUE(SplitIds({}, 25).empty());

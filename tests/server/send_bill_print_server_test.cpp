@@ -1,7 +1,9 @@
 // Delivery notes printed from the print centre on the private MariaDB with the demo
 // orders 9301-9303 and the preview off: the PDF holds every note, the orders carry
 // one new batch number and a log line each, and a cancelled printer choice writes
-// nothing. The orders are put back afterwards.
+// nothing. Selections of 2,000 and 5,000 copies of 9301 print and are marked whole, and
+// a run whose database stops after its first job leaves marked what was printed. The
+// orders are put back afterwards.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
