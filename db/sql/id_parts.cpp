@@ -34,6 +34,7 @@ bool ReadPart(soci::session& s, const std::vector<int>& part, const IdPartsRead&
   } catch (const std::exception& e) {
     if (!IsFrameOverflow(e) || part.size() < 2) {
       ReopenClosedSession(s);
+      if (IsFrameOverflow(e)) throw IdRowsTooLarge(part.front());
       throw;
     }
     // the refused reply delivered no row: the part is read again in halves

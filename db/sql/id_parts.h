@@ -5,6 +5,7 @@
 // packet") and closes the session, so every later statement would fail too.
 #include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,16 @@ struct IdPartsRead {
   std::size_t firstPart = 200;
 };
 
+// Raised when the rows of one id alone pass a frame; `id` names it.
+struct IdRowsTooLarge : std::runtime_error {
+  explicit IdRowsTooLarge(int which) : std::runtime_error("the rows of one id pass a frame"), id(which) {}
+  int id;
+};
+
 // Runs the read part by part on `session`, each id once (UniqueIds). The next part's size follows the reply
 // bytes an id took so far, aiming at a quarter of a frame; a part whose reply passes
 // the frame all the same is read again in halves on the reopened session. Raises the
-// first other error, and the refusal of a single id whose rows alone pass the frame.
+// first other error, and IdRowsTooLarge for an id whose rows alone pass the frame.
 void ReadInIdParts(soci::session& session, const std::vector<int>& ids, const IdPartsRead& read);
 
 // The reply bytes a row took, estimated as the transport writes it: a null byte per

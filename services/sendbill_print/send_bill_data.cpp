@@ -178,7 +178,8 @@ bool LoadSendBillTrades(const std::vector<int>& tradeIds, std::map<int, json::va
   return true;
 }
 
-bool LoadSendBillGoods(const std::vector<int>& tradeIds, std::map<int, std::vector<json::value>>& goods) {
+bool LoadSendBillGoods(const std::vector<int>& tradeIds, std::map<int, std::vector<json::value>>& goods,
+                       int* tooLarge) {
   if (tradeIds.empty()) return true;
   try {
     const bool asOrdered = BasicTools::GetSysConfigInt("trade_print_bprint_orignal_tradegoods_info") != 0;
@@ -205,6 +206,9 @@ bool LoadSendBillGoods(const std::vector<int>& tradeIds, std::map<int, std::vect
       goods[RowInt(row, "TradeID")].push_back(row);
     };
     ReadInIdParts(*CreateDbConnection(), tradeIds, read);
+  } catch (const IdRowsTooLarge& e) {
+    if (tooLarge) *tooLarge = e.id;
+    return false;
   } catch (const std::exception&) {
     return false;
   }
@@ -285,8 +289,15 @@ bool LoadSendBillData(const std::vector<int>& tradeIds, SendBillData& data) {
       return false;
     }
     std::map<int, std::vector<json::value>> goods;
-    if (!LoadSendBillGoods(tradeIds, goods)) {
-      ShowMessage(false, L"加载订单货品信息失败!", nullptr);
+    int tooLarge = 0;
+    if (!LoadSendBillGoods(tradeIds, goods, &tooLarge)) {
+      std::wstring text = L"加载订单货品信息失败!";
+      if (tooLarge) {
+        const auto order = trades.find(tooLarge);
+        const std::wstring no = order == trades.end() ? std::wstring() : RowText(order->second, "TradeNO");
+        text += L"\n订单" + (no.empty() ? std::to_wstring(tooLarge) : no) + L"的货品明细过多，超出单次读取上限";
+      }
+      ShowMessage(false, text, nullptr);
       return false;
     }
     std::map<int, std::vector<int>> fitByTrade;

@@ -34,7 +34,9 @@ bool LoadSendBillData(const std::vector<int>& tradeIds, SendBillData& data);
 
 // Inner steps, each false on any raised error.
 bool LoadSendBillTrades(const std::vector<int>& tradeIds, std::map<int, json::value>& rows);
-bool LoadSendBillGoods(const std::vector<int>& tradeIds, std::map<int, std::vector<json::value>>& goods);
+// `tooLarge`, when given, receives the order whose goods lines alone pass one reply.
+bool LoadSendBillGoods(const std::vector<int>& tradeIds, std::map<int, std::vector<json::value>>& goods,
+                       int* tooLarge = nullptr);
 bool LoadTradeFitGoods(const std::vector<int>& tradeIds, std::vector<int>& allGoodsIds,
                        std::map<int, std::vector<int>>& byTrade);
 // One bound UPDATE per order in one transaction: an id without an order row makes none.

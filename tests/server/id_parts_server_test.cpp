@@ -66,8 +66,8 @@ TEST_F(IdPartsOnServer, ARowLargerThanAFrameIsRefusedAndTheSessionServesTheNext)
   try {
     ReadInIdParts(s_, {1, 2}, read);
     ADD_FAILURE() << "a row past the frame was read";
-  } catch (const std::exception& e) {
-    EXPECT_TRUE(IsFrameOverflow(e)) << e.what();
+  } catch (const IdRowsTooLarge& e) {
+    EXPECT_EQ(e.id, 1);
   }
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(One(), (std::vector<std::string>{"1"}));

@@ -421,6 +421,25 @@ TEST_F(SendBillBatchOnServer, ThePrintCentrePrintsTwoThousandTickedOrders) {
   EXPECT_EQ(CopyMarks(), "2000:1");
 }
 
+// One order whose goods lines alone pass a reply (6,000 lines) is named,
+// nothing is printed or marked, and the session serves the next statement.
+TEST_F(SendBillBatchOnServer, AnOrderTooLargeForOneReplyIsNamed) {
+  Put("show_printer_dlg", "0");
+  std::vector<int> ids = Copies(3);
+  ExecuteWithValues(s_, "SET SESSION max_recursive_iterations = 100000");
+  ExecuteWithValues(s_, "INSERT INTO g_trade_goodslist (GoodsID, SpecID, TradeID, SellCount, SellPrice, TradeGoodsName, "
+                        "TradeGoodsNO, Remark) WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i "
+                        "< 5999) SELECT g.GoodsID, g.SpecID, " + std::to_string(kFirstCopy + 1) + ", 1, g.SellPrice, "
+                        "g.TradeGoodsName, g.TradeGoodsNO, CONCAT(n.i, REPEAT('易碎轻放', 40)) FROM n JOIN "
+                        "(SELECT * FROM g_trade_goodslist WHERE TradeID = 9301 LIMIT 1) g");
+  boxes_.ExpectMessageBox(win::IDOK)
+      .Text(L"加载订单货品信息失败!\n订单QVBIG" + std::to_wstring(kFirstCopy + 1) + L"的货品明细过多，超出单次读取上限");
+  EXPECT_FALSE(PrintSendBills(element(), nullptr, ids, false, 9301));
+  EXPECT_TRUE(service_->Jobs().empty());
+  EXPECT_EQ(CopyMarks(), "0:0");
+  EXPECT_EQ(Column("SELECT 1"), (std::vector<std::string>{"1"}));
+}
+
 // Notes of one run that spans several jobs go on numbering their pages: the last
 // note's footer carries the run's order count.
 TEST_F(SendBillBatchOnServer, PrintOrdersRunOnAcrossTheJobs) {
