@@ -563,6 +563,26 @@ TEST_F(SendBillTest, ARunRefusedHalfwayKeepsMarkedWhatWasPrinted) {
   EXPECT_EQ(First("select group_concat(ids, ';') from qv_status"), JoinIntsA(",", printed));
 }
 
+// A run printed as two jobs numbers its pages over the run: the second job's first
+// note carries page 26.
+TEST_F(SendBillTest, PageNumbersRunOnIntoTheNextJob) {
+  Orders(30);
+  Put("trade_bPrintSendBillPreview", "0");
+  std::string tpl = kNoteTemplate;
+  const std::string order = R"({"field":"PrintOrder","name":"序号"})";
+  tpl.replace(tpl.find(order), order.size(), R"({"field":"Footer","name":"页码"})");
+  SetSys("trade_SendBillTemplate", tpl);
+  std::vector<int> ids;
+  for (int i = 1; i <= 30; ++i) ids.push_back(i);
+  ASSERT_TRUE(PrintSendBills(element(), nullptr, ids, false, -1));
+  ASSERT_EQ(Jobs().size(), 2u);
+  EXPECT_EQ(Jobs()[1].docName, L"发货单-T26");
+  const std::string text = PdfAllText(1);
+  EXPECT_NE(text.find("页码：26"), std::string::npos) << text;
+  EXPECT_NE(text.find("页码：30"), std::string::npos) << text;
+  EXPECT_EQ(text.find("页码：1\n"), std::string::npos) << text;
+}
+
 // A preview whose run stopped after its first job closes: printing again from it would
 // print those notes twice. The caller learns which orders were printed.
 TEST_F(SendBillTest, APreviewWhoseRunStoppedHalfwayClosesAndNamesThePrinted) {

@@ -440,16 +440,20 @@ TEST_F(SendBillBatchOnServer, AnOrderTooLargeForOneReplyIsNamed) {
   EXPECT_EQ(Column("SELECT 1"), (std::vector<std::string>{"1"}));
 }
 
-// Notes of one run that spans several jobs go on numbering their pages: the last
-// note's footer carries the run's order count.
+// The notes of one run that spans several jobs keep the run's numbering: the first
+// note of the third job is the run's 51st, its last the 60th.
 TEST_F(SendBillBatchOnServer, PrintOrdersRunOnAcrossTheJobs) {
   Put("show_printer_dlg", "0");
   std::vector<int> ids = Copies(60);
   ASSERT_TRUE(PrintSendBills(element(), nullptr, ids, false, 9301));
-  ASSERT_GE(service_->Jobs().size(), 2u);
-  const std::string last = printtest::Shell("pdftotext " + printtest::Quote(service_->PathOf(service_->Jobs().back().id)) + " -");
-  EXPECT_NE(last.find("QVBIG" + std::to_string(kFirstCopy + 59)), std::string::npos) << last;
-  EXPECT_NE(last.find("60"), std::string::npos) << last;
+  ASSERT_EQ(service_->Jobs().size(), 3u);
+  const std::string pdf = service_->PathOf(service_->Jobs().back().id);
+  ASSERT_EQ(printtest::PdfPages(pdf), 10);
+  const std::string first = printtest::PdfText(pdf, 1), last = printtest::PdfText(pdf, 10);
+  EXPECT_NE(first.find("QVBIG" + std::to_string(kFirstCopy + 50)), std::string::npos) << first;
+  EXPECT_NE(first.find("序号51"), std::string::npos) << first;
+  EXPECT_NE(last.find("序号60"), std::string::npos) << last;
+  EXPECT_EQ(service_->Jobs().back().docName, L"发货单-QVBIG" + std::to_wstring(kFirstCopy + 50));
 }
 
 // The database stops once the first job of a run of 50 orders has printed. What is
