@@ -583,6 +583,32 @@ TEST_F(SendBillTest, PageNumbersRunOnIntoTheNextJob) {
   EXPECT_EQ(text.find("页码：1\n"), std::string::npos) << text;
 }
 
+// Sorting groups close where their last order prints: with 10 orders a group over
+// 30 orders printed in jobs of 25, the third group's bill goes with the second job and
+// holds orders of both jobs.
+TEST_F(SendBillTest, SortingGroupsRunAcrossTheJobs) {
+  Orders(30);
+  Put("trade_bPrintSendBillPreview", "0");
+  Put("trade_bSynSendBillAndCollect", "1");
+  Put("trade_SortbillIncludeSendCount", "10");
+  std::vector<std::pair<std::size_t, std::vector<int>>> groups;  // the job it went with, its orders
+  SendBillSortingHooks hooks;
+  hooks.print = [&](const element&, const SendBillData&, int, const std::vector<int>& ids, const element&, bool) {
+    groups.push_back({Jobs().size(), ids});
+    return std::function<void()>([] { ExecuteSql("insert into qv_sorting(note) values('分拣')"); });
+  };
+  SetSendBillSortingHooks(hooks);
+  std::vector<int> ids;
+  for (int i = 1; i <= 30; ++i) ids.push_back(i);
+  ASSERT_TRUE(PrintSendBills(element(), nullptr, ids, false, -1));
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups[0].first, 0u);
+  EXPECT_EQ(groups[1].first, 0u);
+  EXPECT_EQ(groups[2].first, 1u);
+  EXPECT_EQ(groups[2].second, std::vector<int>(ids.begin() + 20, ids.end()));
+  EXPECT_EQ(First("select count(*) from qv_sorting"), "3");
+}
+
 // A preview whose run stopped after its first job closes: printing again from it would
 // print those notes twice. The caller learns which orders were printed.
 TEST_F(SendBillTest, APreviewWhoseRunStoppedHalfwayClosesAndNamesThePrinted) {
