@@ -6,10 +6,11 @@
 // thread's CPU time (the client's; the server's threads are not counted):
 // time_ratio = own / bare. Skipped with a message where no MariaDB can be started.
 //
-// Second case: 500 delivery notes of 12 lines with a barcode, printed from the print
-// centre's selection with the preview off (loading, numbering, pages, print and marks)
-// to the PDF-folder printer, against the same notes rendered from rows already in
-// memory through the template renderer alone and printed the same way.
+// Second case: 500 and 2,000 delivery notes of 12 lines with a barcode, printed from the
+// print centre's selection with the preview off (loading in parts, numbering, pages, a
+// job and its marks per 25 notes) to the PDF-folder printer, against the same notes
+// rendered from rows already in memory through the template renderer alone and printed
+// as one job. ms_per_note tells whether the run stays linear in its size.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
@@ -102,7 +103,7 @@ void BM_PageBindToTheLastPage(benchmark::State& state) {
 }
 BENCHMARK(BM_PageBindToTheLastPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-constexpr int kNotes = 500;
+constexpr int kMostNotes = 2000;
 constexpr char kNoteTemplate[] =
     R"({"width":"100","height":"150","title":{"rows":[{"fields":[{"field":"StaticText","name":"发货单"},)"
     R"({"field":"TradeNO","name":"订单条码","single":true,"barcode":true}]}]},)"
@@ -117,9 +118,11 @@ void BM_SendBillsFromTheSelection(benchmark::State& state) {
     state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
     return;
   }
-  std::vector<int> ids;
-  for (int i = 0; i < kNotes; ++i) ids.push_back(qvbench::kFirstId + i);
-  const std::string idText = JoinIntsA(",", ids);
+  const int notes = static_cast<int>(state.range(0));
+  std::vector<int> ids, most;
+  for (int i = 0; i < kMostNotes; ++i) most.push_back(qvbench::kFirstId + i);
+  ids.assign(most.begin(), most.begin() + notes);
+  const std::string idText = JoinIntsA(",", most);
   // ten more lines each: twelve per note
   static bool lines = false;
   if (!lines) {
@@ -172,7 +175,8 @@ void BM_SendBillsFromTheSelection(benchmark::State& state) {
              ok;
         ClosePrinterHandle(&h);
       });
-  state.counters["notes"] = kNotes;
+  state.counters["notes"] = notes;
+  state.counters["ms_per_note"] = state.counters["own_ns"].value / 1e6 / notes;
   state.counters["pages"] = service.Jobs().empty() ? 0 : service.Jobs().back().pages;
   win::SetPrinterService(previous);
   FreeResourceLoaders();
@@ -180,6 +184,6 @@ void BM_SendBillsFromTheSelection(benchmark::State& state) {
   std::filesystem::remove_all(dir);
   if (!ok) state.SkipWithError("a print failed");
 }
-BENCHMARK(BM_SendBillsFromTheSelection)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SendBillsFromTheSelection)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -15,8 +15,10 @@
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/id_parts.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
 #include "db/catalog/sql_catalog.h"
 #include "goods/common/label_print_run.h"
 #include "widgets/pickers/picker_common.h"
@@ -75,13 +77,22 @@ void CBarcodePrintWindow::AddSpecLines(const std::vector<int>& specIds, int ware
                                        const std::map<int, int>& counts) {
   if (specIds.empty() || !goodsList_) return;
   const char* key = warehouseId > 0 ? kBarcodeSpecLinesStock : kBarcodeSpecLines;
-  const std::string sql = ReplaceWhereMarker(ResolveSql(key), " AND gbar.SpecID IN (" + JoinIntsA(",", specIds) + ")");
+  const std::string text = ResolveSql(key);
   const element templ = FindCtrl(this, ".temp > tr");
-  db::SqlValues values;
-  if (warehouseId > 0) values.emplace_back(warehouseId);
-  ForEachServerRow(sql, [&](const soci::row& r) {
+  // an imported sheet may name more SKUs than one reply takes: read in parts
+  IdPartsRead read;
+  if (warehouseId > 0) read.values.emplace_back(warehouseId);
+  read.statement = [&](soci::session&, const std::string& ids) {
+    return ReplaceWhereMarker(text, " AND gbar.SpecID IN (" + ids + ")");
+  };
+  bool full = false;
+  read.onRow = [&](const soci::row& r) {
+    if (full) return;
     element row = goods_pick::AppendTemplateRow(goodsList_, templ);
-    if (!row) return false;
+    if (!row) {
+      full = true;
+      return;
+    }
     std::vector<std::string> fields;
     std::set<std::string> dataColumns;
     BindRowFields(fields, key, r, row, dataColumns);
@@ -96,8 +107,8 @@ void CBarcodePrintWindow::AddSpecLines(const std::vector<int>& specIds, int ware
     const auto it = counts.find(specId);
     if (it != counts.end())
       if (const element edit = BarcodeCountEdit(row)) edit.set_value(json::value(std::to_wstring(std::max(it->second, 0))));
-    return true;
-  }, values);
+  };
+  ReadInIdParts(*CreateDbConnection(), specIds, read);
   goodsList_.update();
 }
 
@@ -169,19 +180,23 @@ void CBarcodePrintWindow::RefreshStock() {
     if (std::find(specIds.begin(), specIds.end(), id) == specIds.end()) specIds.push_back(id);
   }
   if (warehouseId <= 0 || specIds.empty()) return;
-  const std::string sql =
-      ReplaceWhereMarker(ResolveSql("goods_barcode_print__stock"), " AND ss.SpecID IN (" + JoinIntsA(",", specIds) + ")");
-  ForEachServerRow(sql, [&](const soci::row& r) {
+  const std::string text = ResolveSql("goods_barcode_print__stock");
+  IdPartsRead read;
+  read.values = {warehouseId};
+  read.statement = [&](soci::session&, const std::string& ids) {
+    return ReplaceWhereMarker(text, " AND ss.SpecID IN (" + ids + ")");
+  };
+  read.onRow = [&](const soci::row& r) {
     const int specId = static_cast<int>(db::CellInt(r, 0));
-    if (specId <= 0) return true;
+    if (specId <= 0) return;
     const std::wstring position = qv::Utf8ToWide(db::CellText(r, 1));
     const std::wstring stock = qv::Utf8ToWide(decimal(db::CellText(r, 2)).ToString(2));
     for (const element& row : goodsList_.select_all(L":root > tr[rec_id=\"" + std::to_wstring(specId) + L"\"][bFit=\"0\"]")) {
       SetBarcodeCell(row, L"PositionsName", position);
       SetBarcodeCell(row, L"Stock", stock);
     }
-    return true;
-  }, {warehouseId});
+  };
+  ReadInIdParts(*CreateDbConnection(), specIds, read);
 }
 
 bool CBarcodePrintWindow::OnWarehouseChanged(const element&, void*) {

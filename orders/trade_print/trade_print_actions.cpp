@@ -123,8 +123,11 @@ void CTradePrintWindow::OnPrintSendBill() {
       // the choice still holds for this print; only its memory for the next start is lost
     }
   }
-  if (!PrintSendBills(tradeList_, hwnd(), ids, false, templateId)) return;
-  for (int tradeId : ids) {
+  std::vector<int> printed;
+  // a run that stopped halfway still takes the orders it printed out of the list
+  PrintSendBills(tradeList_, hwnd(), ids, false, templateId, &printed);
+  if (printed.empty()) return;
+  for (int tradeId : printed) {
     element row = TradeBatch::FindOrderRow(tradeList_, tradeId);
     if (!row) continue;
     row.set_attribute(L"data-bPrintSndBill", L"1");

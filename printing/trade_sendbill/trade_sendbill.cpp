@@ -67,8 +67,11 @@ bool CPrintSendBillWindow::HandleEvent(const element& he, unsigned group, void* 
 void CPrintSendBillWindow::OnPrint() {
   if (!params_ || !std::get<0>(params_->request)) return;
   if (PrintSendBillsNow(data_, *std::get<0>(params_->request), std::get<1>(params_->request), hwnd(),
-                        std::get<2>(params_->request), params_->pictureSize))
+                        std::get<2>(params_->request), params_->pictureSize, &params_->printed))
     CloseWithResult(this, 1);
+  // a run that stopped halfway: printing again would print the first orders twice
+  else if (!params_->printed.empty())
+    CloseWithResult(this, 0);
 }
 
 void CPrintSendBillWindow::OnPrinterSetting() {

@@ -10,9 +10,11 @@
 #include "app/binding/cell_format.h"
 #include "app/common/dialogs.h"
 #include "db/catalog/sql_catalog.h"
+#include "db/sql/id_parts.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/row_cursor.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/bill_printer/document_print.h"
@@ -119,30 +121,27 @@ json::value BuildComponentPrintDocuments(const DocumentRequest& req) {
     const DocumentForm form = MakeDocumentForm(std::move(tpl), req.variant, shopAddress, req.taskId);
     const KeysRead keys = KeysReadBy(form);
 
-    const std::string ids = JoinIntsA(",", req.TradeIDs);
     std::map<int, std::string> printData;
     bool anyPrintData = false;
-    std::string printSql = kReadPrintData;
-    ReplaceAll(printSql, "$TRADEIDS$", ids);
-    if (!ids.empty())
+    std::map<int, json::value> orders;
+    std::map<int, std::vector<json::value>> goods;
+    int sortType = -1;  // read once, behind the first part's orders
+    // a part at a time: the print data and goods lines of a whole batch pass one reply
+    for (const std::vector<int>& part : SplitIds(UniqueIds(req.TradeIDs), kOrdersPerRead)) {
+      const std::string ids = JoinIntsA(",", part);
+      std::string printSql = kReadPrintData;
+      ReplaceAll(printSql, "$TRADEIDS$", ids);
       ForEachServerRow(printSql, [&](const soci::row& r) {
         anyPrintData = true;
         printData[static_cast<int>(db::CellInt(r, 0))] = db::CellText(r, 1);
         return true;
       }, {req.LogisticID});
-    if (!anyPrintData)
-      ShowMessage(false, req.variant == DocumentVariant::kPddPreview ? L"拼多多打印数据获取失败！" : L"菜鸟打印数据获取失败！",
-                  req.owner);
-
-    std::map<int, json::value> orders;
-    std::map<int, std::vector<json::value>> goods;
-    if (!ids.empty()) {
       ForEachRowMap(ReplaceWhereMarker(ResolveSql("trade_print__get_tradeinfo_cainiao"), ids), keys.order,
                     [&](json::value&& row) {
                       const int id = RowInt(row, "TRADEID");
                       orders[id] = std::move(row);
                     });
-      const int sortType = BasicTools::GetSysConfigInt("trade_express_sorttype");
+      if (sortType < 0) sortType = BasicTools::GetSysConfigInt("trade_express_sorttype");
       std::string goodsSql;
       if (fitGoods == 0) {
         goodsSql = ReplaceWhereMarker(ResolveSql("trade_print__get_goodsinfo_cainiao"), ids) + SortClause(sortType);
@@ -169,6 +168,9 @@ json::value BuildComponentPrintDocuments(const DocumentRequest& req) {
         goods[id].push_back(std::move(row));
       });
     }
+    if (!anyPrintData)
+      ShowMessage(false, req.variant == DocumentVariant::kPddPreview ? L"拼多多打印数据获取失败！" : L"菜鸟打印数据获取失败！",
+                  req.owner);
 
     static const std::vector<json::value> kNoGoods;
     int n = 1;
@@ -184,6 +186,10 @@ json::value BuildComponentPrintDocuments(const DocumentRequest& req) {
     }
   } catch (const std::exception&) {
     ShowMessage(false, L"打印数据获取失败！", req.owner);
+    try {
+      ReopenClosedSession(*CreateDbConnection());
+    } catch (const std::exception&) {
+    }
   }
   return documents;
 }

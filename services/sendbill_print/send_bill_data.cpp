@@ -13,6 +13,7 @@
 #include "db/catalog/sql_catalog.h"
 #include "db/decimal.h"
 #include "db/localconfig/local_config.h"
+#include "db/sql/id_parts.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -100,6 +101,13 @@ void CloseGroup(SendBillData& data, int index, const std::wstring& collectNo, st
 
 }  // namespace
 
+KeepSessionOpen::~KeepSessionOpen() {
+  try {
+    ReopenClosedSession(*CreateDbConnection());
+  } catch (const std::exception&) {
+  }
+}
+
 void ResetSendBillLoaderForTest() {
   g_collectNoForPerformance.reset();
 }
@@ -156,41 +164,51 @@ std::wstring SendBillChargeTypeText(int chargeType, int shopType, int subType) {
 
 bool LoadSendBillTrades(const std::vector<int>& tradeIds, std::map<int, json::value>& rows) {
   try {
-    const std::string sql = ReplaceAll(CatalogText(kTradeKey), "$TRADEIDS$", JoinIntsA(",", tradeIds));
-    soci::rowset<soci::row> result = PrepareSql(*CreateDbConnection(), sql);
-    for (const soci::row& r : result) {
+    const std::string text = CatalogText(kTradeKey);
+    IdPartsRead read;
+    read.statement = [&](soci::session&, const std::string& ids) { return ReplaceAll(text, "$TRADEIDS$", ids); };
+    read.onRow = [&](const soci::row& r) {
       json::value row = RowToPrintMap(r);
       rows[RowInt(row, "TradeID")] = row;
-    }
+    };
+    ReadInIdParts(*CreateDbConnection(), tradeIds, read);
   } catch (const std::exception&) {
     return false;
   }
   return true;
 }
 
-bool LoadSendBillGoods(const std::vector<int>& tradeIds, std::map<int, std::vector<json::value>>& goods) {
+bool LoadSendBillGoods(const std::vector<int>& tradeIds, std::map<int, std::vector<json::value>>& goods,
+                       int* tooLarge) {
   if (tradeIds.empty()) return true;
   try {
     const bool asOrdered = BasicTools::GetSysConfigInt("trade_print_bprint_orignal_tradegoods_info") != 0;
     const int sort = BasicTools::GetSysConfigInt("trade_SendBillSort");
-    const std::string ids = JoinIntsA(",", tradeIds);
-    std::string sql = ReplaceWhereMarker(CatalogText(asOrdered ? kGoodsAsOrderedKey : kGoodsKey),
-                                         SendBillGoodsOrderText(sort));
-    sql = ReplaceAll(sql, "$TRADEIDS$", ids);
-    soci::session& s = *CreateDbConnection();
-    if (asOrdered) {
-      ExecuteWithValues(s, "CALL SP_TRADE_GET_GOODSINFO(@TRADE_GET_INFO_CODE, @TRADE_GET_INFO_MSG, ?);", {ids});
-      int code = 0;
-      std::string msg;
-      soci::indicator codeInd = soci::i_null, msgInd = soci::i_null;
-      s << "SELECT @TRADE_GET_INFO_CODE, @TRADE_GET_INFO_MSG", soci::into(code, codeInd), soci::into(msg, msgInd);
-      if (codeInd == soci::i_ok && code != 0) return false;
-    }
-    soci::rowset<soci::row> result = PrepareSql(s, sql);
-    for (const soci::row& r : result) {
+    const std::string text = ReplaceWhereMarker(CatalogText(asOrdered ? kGoodsAsOrderedKey : kGoodsKey),
+                                                SendBillGoodsOrderText(sort));
+    IdPartsRead read;
+    // Goods lines take more than order rows: the first part is smaller.
+    read.firstPart = 50;
+    read.statement = [&](soci::session& s, const std::string& ids) {
+      if (asOrdered) {
+        // the procedure fills the session's table of the lines as ordered, part by part
+        ExecuteWithValues(s, "CALL SP_TRADE_GET_GOODSINFO(@TRADE_GET_INFO_CODE, @TRADE_GET_INFO_MSG, ?);", {ids});
+        int code = 0;
+        std::string msg;
+        soci::indicator codeInd = soci::i_null, msgInd = soci::i_null;
+        s << "SELECT @TRADE_GET_INFO_CODE, @TRADE_GET_INFO_MSG", soci::into(code, codeInd), soci::into(msg, msgInd);
+        if (codeInd == soci::i_ok && code != 0) throw std::runtime_error("goods lines as ordered refused");
+      }
+      return ReplaceAll(text, "$TRADEIDS$", ids);
+    };
+    read.onRow = [&](const soci::row& r) {
       json::value row = RowToPrintMap(r);
       goods[RowInt(row, "TradeID")].push_back(row);
-    }
+    };
+    ReadInIdParts(*CreateDbConnection(), tradeIds, read);
+  } catch (const IdRowsTooLarge& e) {
+    if (tooLarge) *tooLarge = e.id;
+    return false;
   } catch (const std::exception&) {
     return false;
   }
@@ -200,18 +218,21 @@ bool LoadSendBillGoods(const std::vector<int>& tradeIds, std::map<int, std::vect
 bool LoadTradeFitGoods(const std::vector<int>& tradeIds, std::vector<int>& allGoodsIds,
                        std::map<int, std::vector<int>>& byTrade) {
   try {
-    const std::string sql = ReplaceAll(
-        "SELECT TradeID,GoodsID FROM (SELECT TradeID,GROUP_CONCAT(SplitFitID) AS FitIDs FROM g_trade_goodslist "
-        "WHERE TradeID IN ($TRADEIDS$) GROUP BY TradeID)tmp LEFT JOIN g_goods_goodslist g ON "
-        "FIND_IN_SET(g.GoodsID,tmp.FitIDs) WHERE GoodsID IS NOT NULL ORDER BY TradeID,GoodsID ASC ;",
-        "$TRADEIDS$", JoinIntsA(",", tradeIds));
-    soci::rowset<soci::row> result = PrepareSql(*CreateDbConnection(), sql);
-    for (const soci::row& r : result) {
+    IdPartsRead read;
+    read.statement = [](soci::session&, const std::string& ids) {
+      return ReplaceAll(
+          "SELECT TradeID,GoodsID FROM (SELECT TradeID,GROUP_CONCAT(SplitFitID) AS FitIDs FROM g_trade_goodslist "
+          "WHERE TradeID IN ($TRADEIDS$) GROUP BY TradeID)tmp LEFT JOIN g_goods_goodslist g ON "
+          "FIND_IN_SET(g.GoodsID,tmp.FitIDs) WHERE GoodsID IS NOT NULL ORDER BY TradeID,GoodsID ASC ;",
+          "$TRADEIDS$", ids);
+    };
+    read.onRow = [&](const soci::row& r) {
       const json::value row = RowToPrintMap(r);
       const int goodsId = RowInt(row, "GoodsID");
       byTrade[RowInt(row, "TradeID")].push_back(goodsId);
       allGoodsIds.push_back(goodsId);
-    }
+    };
+    ReadInIdParts(*CreateDbConnection(), tradeIds, read);
   } catch (const std::exception&) {
     return false;
   }
@@ -236,6 +257,8 @@ bool SavePrintOrderAndCollectNo(const std::vector<PrintOrderRecord>& records) {
 bool LoadSendBillData(const std::vector<int>& tradeIds, SendBillData& data) {
   const std::string ids = JoinIntsA(",", tradeIds);
   if (ids.empty()) return false;
+  // a failure that cost the session leaves it open again for the user's next step
+  const KeepSessionOpen keep;
   try {
     std::vector<int> shops;
     ForEachServerRow("select distinct ShopID from g_trade_tradelist where TradeID in(" + ids + ")",
@@ -266,8 +289,15 @@ bool LoadSendBillData(const std::vector<int>& tradeIds, SendBillData& data) {
       return false;
     }
     std::map<int, std::vector<json::value>> goods;
-    if (!LoadSendBillGoods(tradeIds, goods)) {
-      ShowMessage(false, L"加载订单货品信息失败!", nullptr);
+    int tooLarge = 0;
+    if (!LoadSendBillGoods(tradeIds, goods, &tooLarge)) {
+      std::wstring text = L"加载订单货品信息失败!";
+      if (tooLarge) {
+        const auto order = trades.find(tooLarge);
+        const std::wstring no = order == trades.end() ? std::wstring() : RowText(order->second, "TradeNO");
+        text += L"\n订单" + (no.empty() ? std::to_wstring(tooLarge) : no) + L"的货品明细过多，超出单次读取上限";
+      }
+      ShowMessage(false, text, nullptr);
       return false;
     }
     std::map<int, std::vector<int>> fitByTrade;

@@ -34,7 +34,9 @@ bool LoadSendBillData(const std::vector<int>& tradeIds, SendBillData& data);
 
 // Inner steps, each false on any raised error.
 bool LoadSendBillTrades(const std::vector<int>& tradeIds, std::map<int, json::value>& rows);
-bool LoadSendBillGoods(const std::vector<int>& tradeIds, std::map<int, std::vector<json::value>>& goods);
+// `tooLarge`, when given, receives the order whose goods lines alone pass one reply.
+bool LoadSendBillGoods(const std::vector<int>& tradeIds, std::map<int, std::vector<json::value>>& goods,
+                       int* tooLarge = nullptr);
 bool LoadTradeFitGoods(const std::vector<int>& tradeIds, std::vector<int>& allGoodsIds,
                        std::map<int, std::vector<int>>& byTrade);
 // One bound UPDATE per order in one transaction: an id without an order row makes none.
@@ -50,6 +52,14 @@ std::wstring SendBillChargeTypeText(int chargeType, int shopType, int subType);
 // street already; the area goes in front only when the street does not begin with it.
 std::wstring SendBillFullAddress(const std::wstring& province, const std::wstring& city,
                                  const std::wstring& town, const std::wstring& adr);
+
+// Reopens the thread's session on leaving the scope when the transport had to close it.
+struct KeepSessionOpen {
+  KeepSessionOpen() = default;
+  KeepSessionOpen(const KeepSessionOpen&) = delete;
+  KeepSessionOpen& operator=(const KeepSessionOpen&) = delete;
+  ~KeepSessionOpen();
+};
 
 // The per-process setting is read once; tests start afresh.
 void ResetSendBillLoaderForTest();

@@ -107,9 +107,12 @@ std::wstring BuildSendBills(const element& root, const SendBillData& data, const
   const int perGroup = build.ordersPerSortingBill;
   const bool sorting = !data.CollectGroups.empty() && build.sorting;
   std::wstring firstTradeNo;
-  int page = 1;
-  int group = 0;
-  std::vector<int> groupIds;
+  SendBillRunState whole;
+  whole.orders = tradeIds.size();
+  SendBillRunState& run = build.run ? *build.run : whole;
+  int& page = run.page;
+  int& group = run.group;
+  std::vector<int>& groupIds = run.groupIds;
   const json::value none = json::value::make_map();
 
   auto closeGroup = [&] {
@@ -168,7 +171,7 @@ std::wstring BuildSendBills(const element& root, const SendBillData& data, const
     }
     ++page;
   }
-  if (sorting && (perGroup == 0 || static_cast<int>(tradeIds.size()) < perGroup || !groupIds.empty()))
+  if (sorting && run.lastPart && (perGroup == 0 || run.orders < static_cast<std::size_t>(perGroup) || !groupIds.empty()))
     closeGroup();
   return firstTradeNo;
 }

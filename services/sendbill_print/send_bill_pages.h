@@ -41,6 +41,16 @@ void ShowTopPackageCodes(const htmlayout::dom::element& block, const json::value
 // Appends the sorting bill of a closed group (group index, its orders).
 using SendBillSortingStep = std::function<void(int group, const std::vector<int>& groupIds)>;
 
+// A run printed in parts: the page number and the open sorting group carry on from
+// one part's document to the next.
+struct SendBillRunState {
+  int page = 1;
+  int group = 0;
+  std::vector<int> groupIds;  // orders of the open group
+  std::size_t orders = 0;     // orders of the whole run
+  bool lastPart = true;       // the open group closes behind this part
+};
+
 // What the bill building reads besides the data.
 struct SendBillBuild {
   const SendBillTemplate* tpl = nullptr;
@@ -49,6 +59,7 @@ struct SendBillBuild {
   bool fitSheets = false;                      // trade_bUse_Goods_Fit_Info is 1
   SendBillSortingStep sorting;                 // empty: no sorting bills
   std::wstring printTime;                      // not empty: shown as PrintTime instead of the loaded one
+  SendBillRunState* run = nullptr;             // null: `tradeIds` are the whole run
 };
 
 // Fills `#trade_list` of the root with every order's bill in print order; the

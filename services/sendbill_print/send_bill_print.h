@@ -1,7 +1,7 @@
 #pragma once
 // The one entry through which every window prints delivery notes: a preview of the
 // run's bills, or a print at once. Orders count as printed (mark, batch number,
-// log line, status report) only once the printer took the job.
+// log line, status report) only when the printer took their job.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,18 +16,30 @@
 struct SendBillPreviewRequest {
   PrintRequestRecord request;
   std::wstring pictureSize;
+  std::vector<int> printed;  // the orders the window printed and marked
 };
 
 // True when bills were printed: the preview closed with 1, or the print at once
-// reached a print job and its marks were written. `tradeIds` in print order;
+// reached its print jobs and their marks were written. `tradeIds` in print order;
 // `list` is the caller's order list (may be empty); `templateId` -1 the default.
+// `printed`, when given, receives the orders printed and marked, also when a run
+// stopped halfway.
 bool PrintSendBills(const htmlayout::dom::element& list, win::HWND owner, std::vector<int>& tradeIds,
-                    bool printNow, int templateId);
+                    bool printNow, int templateId, std::vector<int>* printed = nullptr);
 
-// Prints a loaded run; true only when the job was taken and the marks written.
+// Prints a loaded run, a print job per part of the orders. Each part is marked (mark,
+// batch number, log line) before its job goes out and gets its earlier marks back when
+// the printer does not take it; its status report and sorting-bill writes follow the
+// job. True once every part was printed and written; a run that stops says which
+// orders were printed and from which one on nothing was.
 bool PrintSendBillsNow(const SendBillData& data, const std::vector<int>& tradeIds,
                        const htmlayout::dom::element& list, win::HWND owner, int templateId,
-                       const std::wstring& pictureSize);
+                       const std::wstring& pictureSize, std::vector<int>* printed = nullptr);
+
+// The message of a run that stopped after `printed` orders of `tradeIds`: the reason
+// alone when nothing was printed, else what was printed and where it stopped first.
+std::wstring SendBillRunStoppedText(const SendBillData& data, const std::vector<int>& tradeIds, std::size_t printed,
+                                    const std::wstring& reason);
 
 // The sorting bills of a run; by default the collect bills' own (tests replace them).
 // Unset members mean the run has no sorting bills.

@@ -10,6 +10,7 @@
 #include "app/common/dialogs.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/decimal.h"
+#include "db/sql/id_parts.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
@@ -256,7 +257,9 @@ std::wstring JoinWaybillGoodsInfo(const std::wstring& raw, const std::wstring& s
   return out;
 }
 
-bool LoadWaybillPrintData(const WaybillPrintParams& params, const json::value& tmpl, WaybillPrintData& out,
+namespace {
+
+bool LoadWaybillPrintPart(const WaybillPrintParams& params, const json::value& tmpl, WaybillPrintData& out,
                           win::HWND owner) {
   out = WaybillPrintData();
   const std::string ids = JoinIntsA(",", params.TradeIDs);
@@ -379,6 +382,29 @@ bool LoadWaybillPrintData(const WaybillPrintParams& params, const json::value& t
       if (!raw.empty()) SetJsonRowField("GoodsInfo", row, json::value(JoinWaybillGoodsInfo(raw, out.separateWord, out.specSeparator)));
     }
     out.rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LoadWaybillPrintData(const WaybillPrintParams& params, const json::value& tmpl, WaybillPrintData& out,
+                          win::HWND owner) {
+  // a part at a time: the rows and goods lines of a whole batch pass one reply; every
+  // part stands on its own (the procedures fill the session's tables per call)
+  if (params.TradeIDs.size() <= kOrdersPerRead) return LoadWaybillPrintPart(params, tmpl, out, owner);
+  out = WaybillPrintData();
+  WaybillPrintParams partParams = params;
+  for (const std::vector<int>& part : SplitIds(UniqueIds(params.TradeIDs), kOrdersPerRead)) {
+    partParams.TradeIDs = part;
+    WaybillPrintData data;
+    if (!LoadWaybillPrintPart(partParams, tmpl, data, owner)) return false;
+    out.goodsDetail = data.goodsDetail;
+    out.separateWord = data.separateWord;
+    out.specSeparator = data.specSeparator;
+    out.shopIds.insert(out.shopIds.end(), data.shopIds.begin(), data.shopIds.end());
+    for (auto& row : data.rows) out.rows.push_back(std::move(row));
+    for (auto& [trade, rows] : data.goodsRows) out.goodsRows.emplace(trade, std::move(rows));
   }
   return true;
 }

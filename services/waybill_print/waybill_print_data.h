@@ -11,7 +11,7 @@
 #include "services/bill_printer/waybill_params.h"
 
 struct WaybillPrintData {
-  std::vector<json::value> rows;  // WaybillPrintRow, in the main statement's order
+  std::vector<json::value> rows;  // WaybillPrintRow, in the main statement's order (per part of orders)
   std::vector<int> shopIds;       // of the rows, orders and extra parcels only
   std::map<int, std::vector<json::value>> goodsRows;  // TradeID -> WaybillGoodsRow list
   bool goodsDetail = false;        // the add-on page shows a goods table

@@ -142,11 +142,12 @@ TEST_F(ComponentDocumentsTest, BatchDocumentsFollowTheTemplateFieldByField) {
 
   const std::vector<std::string> sqls = Sqls();
   ASSERT_EQ(sqls.size(), 7u);
-  EXPECT_NE(sqls[3].find("tradeid in (501,502,501) and logisticid = :LogisticID"), std::string::npos) << sqls[3];
+  // an order named twice is read once and gets its document twice
+  EXPECT_NE(sqls[3].find("tradeid in (501,502) and logisticid = :LogisticID"), std::string::npos) << sqls[3];
   EXPECT_EQ(script->Requests()[3].uses.at(0).value.i, 31) << "the company is bound";
-  EXPECT_NE(sqls[4].find("IN (501,502,501)"), std::string::npos) << sqls[4];
+  EXPECT_NE(sqls[4].find("IN (501,502)"), std::string::npos) << sqls[4];
   const std::string goodsSql = sqls[6];
-  EXPECT_NE(goodsSql.find("tg.TradeID IN (501,502,501) ORDER BY tg.TradeID, gg.GoodsNO ASC"), std::string::npos)
+  EXPECT_NE(goodsSql.find("tg.TradeID IN (501,502) ORDER BY tg.TradeID, gg.GoodsNO ASC"), std::string::npos)
       << goodsSql;
 
   ASSERT_EQ(docs.length(), 3);

@@ -503,6 +503,140 @@ TEST_F(SendBillTest, APrintMarksLogsAndReportsOnlyOnceTheJobIsTaken) {
   EXPECT_EQ(Jobs().back().docName, L"发货单-T2");
 }
 
+// The folder printer that takes `allowed` jobs and refuses the next ones.
+class RefusingPrinter : public win::PdfFolderPrinterService {
+ public:
+  RefusingPrinter(std::string folder, std::size_t allowed)
+      : PdfFolderPrinterService(std::move(folder)), allowed_(allowed) {}
+  int StartDoc(const std::wstring& name, const win::DEVMODEW* settings, const std::wstring& docName) override {
+    if (Jobs().size() >= allowed_) SetFailStartDoc(true);
+    return PdfFolderPrinterService::StartDoc(name, settings, docName);
+  }
+
+ private:
+  std::size_t allowed_;
+};
+
+// A long run goes out in jobs of 25 notes; when the printer refuses the second job the
+// first 25 stay printed and marked, the others get their earlier marks back (an order
+// printed before keeps its old batch and log line), and the message says where it stopped.
+TEST_F(SendBillTest, ARunRefusedHalfwayKeepsMarkedWhatWasPrinted) {
+  Orders(30);
+  Put("trade_bPrintSendBillPreview", "0");
+  db_.Exec("update g_trade_tradelist set bPrintSndBill=1, PrintBatchNO='PC20260101080000', PrintSendID=3, "
+           "PrintSendName='李四', PrintSendTime='2026-01-01 08:00:00' where TradeID=27");
+  db_.Exec("insert into g_trade_log(TradeID, OperatorID, LogDetail) values(27, 3, '打印发货单 批次：PC20260101080000 打印序：1')");
+  const std::string before27 = First("select bPrintSndBill || ':' || PrintBatchNO || ':' || PrintSendID || ':' || "
+                                     "PrintSendName || ':' || PrintSendTime from g_trade_tradelist where TradeID=27");
+  auto refusing = std::make_unique<RefusingPrinter>((dir_.path() / "pdf").string(), 1);
+  win::FakePrinterService::Printer p;
+  p.name = L"PDF";
+  p.dpi = 300;
+  refusing->AddPrinter(p);
+  refusing->SetDefault(L"PDF");
+  win::SetPrinterService(refusing.get());
+  service_ = std::move(refusing);
+
+  boxes_.ExpectMessageBox(win::IDOK)
+      .Text(std::wstring(L"已打印并标记前25单（T1至T25），自第26单（T26）起未打印。\n") + kPrintJobFailedText);
+  std::vector<int> ids;
+  for (int i = 1; i <= 30; ++i) ids.push_back(i);
+  std::vector<int> printed;
+  EXPECT_FALSE(PrintSendBills(element(), nullptr, ids, false, -1, &printed));
+  EXPECT_EQ(printed, std::vector<int>(ids.begin(), ids.begin() + 25));
+  ASSERT_EQ(Jobs().size(), 1u);  // the refused one never started
+  EXPECT_EQ(Jobs()[0].pages, 25);
+  EXPECT_EQ(Jobs()[0].docName, L"发货单-T1");
+  const std::string batch = First("select PrintBatchNO from g_trade_tradelist where TradeID=1");
+  EXPECT_EQ(First("select count(*) from g_trade_tradelist where TradeID<=25 and bPrintSndBill=1 and PrintBatchNO='" +
+                  batch + "'"),
+            "25");
+  EXPECT_EQ(First("select count(*) from g_trade_tradelist where TradeID>25 and TradeID!=27 and (bPrintSndBill!=0 or "
+                  "PrintBatchNO!='' or PrintSendTime is not null)"),
+            "0");
+  EXPECT_EQ(First("select bPrintSndBill || ':' || PrintBatchNO || ':' || PrintSendID || ':' || PrintSendName || ':' || "
+                  "PrintSendTime from g_trade_tradelist where TradeID=27"),
+            before27);
+  EXPECT_EQ(First("select count(*) from g_trade_log where LogDetail like '%" + batch + "%'"), "25");
+  EXPECT_EQ(First("select count(*) from g_trade_log where TradeID=27"), "1");
+  // the status report of the printed part only
+  EXPECT_EQ(First("select group_concat(ids, ';') from qv_status"), JoinIntsA(",", printed));
+}
+
+// A run printed as two jobs numbers its pages over the run: the second job's first
+// note carries page 26.
+TEST_F(SendBillTest, PageNumbersRunOnIntoTheNextJob) {
+  Orders(30);
+  Put("trade_bPrintSendBillPreview", "0");
+  std::string tpl = kNoteTemplate;
+  const std::string order = R"({"field":"PrintOrder","name":"序号"})";
+  tpl.replace(tpl.find(order), order.size(), R"({"field":"Footer","name":"页码"})");
+  SetSys("trade_SendBillTemplate", tpl);
+  std::vector<int> ids;
+  for (int i = 1; i <= 30; ++i) ids.push_back(i);
+  ASSERT_TRUE(PrintSendBills(element(), nullptr, ids, false, -1));
+  ASSERT_EQ(Jobs().size(), 2u);
+  EXPECT_EQ(Jobs()[1].docName, L"发货单-T26");
+  const std::string text = PdfAllText(1);
+  EXPECT_NE(text.find("页码：26"), std::string::npos) << text;
+  EXPECT_NE(text.find("页码：30"), std::string::npos) << text;
+  EXPECT_EQ(text.find("页码：1\n"), std::string::npos) << text;
+}
+
+// Sorting groups close where their last order prints: with 10 orders a group over
+// 30 orders printed in jobs of 25, the third group's bill goes with the second job and
+// holds orders of both jobs.
+TEST_F(SendBillTest, SortingGroupsRunAcrossTheJobs) {
+  Orders(30);
+  Put("trade_bPrintSendBillPreview", "0");
+  Put("trade_bSynSendBillAndCollect", "1");
+  Put("trade_SortbillIncludeSendCount", "10");
+  std::vector<std::pair<std::size_t, std::vector<int>>> groups;  // the job it went with, its orders
+  SendBillSortingHooks hooks;
+  hooks.print = [&](const element&, const SendBillData&, int, const std::vector<int>& ids, const element&, bool) {
+    groups.push_back({Jobs().size(), ids});
+    return std::function<void()>([] { ExecuteSql("insert into qv_sorting(note) values('分拣')"); });
+  };
+  SetSendBillSortingHooks(hooks);
+  std::vector<int> ids;
+  for (int i = 1; i <= 30; ++i) ids.push_back(i);
+  ASSERT_TRUE(PrintSendBills(element(), nullptr, ids, false, -1));
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups[0].first, 0u);
+  EXPECT_EQ(groups[1].first, 0u);
+  EXPECT_EQ(groups[2].first, 1u);
+  EXPECT_EQ(groups[2].second, std::vector<int>(ids.begin() + 20, ids.end()));
+  EXPECT_EQ(First("select count(*) from qv_sorting"), "3");
+}
+
+// A preview whose run stopped after its first job closes: printing again from it would
+// print those notes twice. The caller learns which orders were printed.
+TEST_F(SendBillTest, APreviewWhoseRunStoppedHalfwayClosesAndNamesThePrinted) {
+  Orders(30);
+  auto refusing = std::make_unique<RefusingPrinter>((dir_.path() / "pdf").string(), 1);
+  win::FakePrinterService::Printer p;
+  p.name = L"PDF";
+  p.dpi = 300;
+  refusing->AddPrinter(p);
+  refusing->SetDefault(L"PDF");
+  win::SetPrinterService(refusing.get());
+  service_ = std::move(refusing);
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* w = FirstOpenWindow();
+    ASSERT_TRUE(w);
+    boxes_.ExpectMessageBox(win::IDOK)
+        .Text(std::wstring(L"已打印并标记前25单（T1至T25），自第26单（T26）起未打印。\n") + kPrintJobFailedText);
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_print"));
+  });
+  std::vector<int> ids;
+  for (int i = 1; i <= 30; ++i) ids.push_back(i);
+  std::vector<int> printed;
+  EXPECT_FALSE(PrintSendBills(element(), nullptr, ids, false, -1, &printed));
+  EXPECT_EQ(printed, std::vector<int>(ids.begin(), ids.begin() + 25));
+  EXPECT_EQ(FirstOpenWindow(), nullptr);
+  EXPECT_EQ(First("select count(*) from g_trade_tradelist where bPrintSndBill=1"), "25");
+}
+
 TEST_F(SendBillTest, ThePreviewStaysOpenAfterAFailedPrint) {
   Orders(2);
   Put("show_printer_dlg", "0");

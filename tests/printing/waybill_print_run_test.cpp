@@ -19,6 +19,7 @@
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/localconfig/local_config.h"
+#include "db/sql/id_parts.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "platform/win/printer.h"
@@ -112,24 +113,28 @@ class WaybillPrintRunTest : public qvtest::TradeScriptTest {
   void ExpectLoad(const std::string& tmpl, const std::vector<int>& ids, int goodsLines = -1) {
     script->Expect("", Rows({{"BILLSTYLE", 0}, {"BILLDATA", 0}, {"LOGISTICNAME", 0}},
                             {{DtiValue::Str(""), DtiValue::Str(tmpl), DtiValue::Str("顺丰")}}));
-    script->Expect("", NoRow());
-    script->Expect("", NoRow());
-    script->Expect("Set @TRADE_SEPARATE_WORD=:word");
-    script->Expect("set @cfg_goods_fields=:i");
-    if (goodsLines >= 0) {
-      std::vector<std::vector<DtiValue>> goods;
-      for (int id : ids)
-        for (int i = 1; i <= goodsLines; ++i)
-          goods.push_back({DtiValue::Int(id, 6), DtiValue::Str("货品" + std::to_string(id) + "-" + std::to_string(i)),
-                           DtiValue::Int(i, 6)});
-      script->Expect("", Rows({{"TRADEID", 6}, {"GOODSNAME", 0}, {"SELLCOUNT", 6}}, std::move(goods)));
+    // the orders are read in parts of 200, each part with its own settings and statements
+    const std::vector<std::vector<int>> parts = ids.empty() ? std::vector<std::vector<int>>{{}} : SplitIds(ids, 200);
+    for (const std::vector<int>& part : parts) {
+      script->Expect("", NoRow());
+      script->Expect("", NoRow());
+      script->Expect("Set @TRADE_SEPARATE_WORD=:word");
+      script->Expect("set @cfg_goods_fields=:i");
+      if (goodsLines >= 0) {
+        std::vector<std::vector<DtiValue>> goods;
+        for (int id : part)
+          for (int i = 1; i <= goodsLines; ++i)
+            goods.push_back({DtiValue::Int(id, 6),
+                             DtiValue::Str("货品" + std::to_string(id) + "-" + std::to_string(i)), DtiValue::Int(i, 6)});
+        script->Expect("", Rows({{"TRADEID", 6}, {"GOODSNAME", 0}, {"SELLCOUNT", 6}}, std::move(goods)));
+      }
+      std::vector<std::vector<DtiValue>> rows;
+      for (int id : part)
+        rows.push_back({DtiValue::Int(id, 6), DtiValue::Int(3, 6), DtiValue::Int(1, 6), DtiValue::Int(1, 6),
+                        DtiValue::Str("收件人" + std::to_string(id))});
+      script->Expect("", Rows({{"TRADEID", 6}, {"SHOPID", 6}, {"SHOPTYPE", 6}, {"CHARGETYPE", 6}, {"SNDTO", 0}},
+                              std::move(rows)));
     }
-    std::vector<std::vector<DtiValue>> rows;
-    for (int id : ids)
-      rows.push_back({DtiValue::Int(id, 6), DtiValue::Int(3, 6), DtiValue::Int(1, 6), DtiValue::Int(1, 6),
-                      DtiValue::Str("收件人" + std::to_string(id))});
-    script->Expect("", Rows({{"TRADEID", 6}, {"SHOPID", 6}, {"SHOPTYPE", 6}, {"CHARGETYPE", 6}, {"SNDTO", 0}},
-                            std::move(rows)));
     if (!ids.empty()) script->Expect("", NoRow());  // package codes off
     if (!typesRead_ && !ids.empty())
       script->Expect("SELECT LogisticID, LogisticType, ErpLogisticCode FROM g_cfg_logisticlist ",
