@@ -13,8 +13,8 @@
 //
 // Invariants: an open either logs in (the session connected) or raises the
 // protocol's error; a raised login refusal carries the status and message the server
-// sent; after a refusal only statuses 8 and 17 keep the connection; no open reads
-// past a frame or hangs.
+// sent (up to a NUL in its text, where the error's text ends); after a refusal only
+// statuses 8 and 17 keep the connection; no open reads past a frame or hangs.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,9 +44,11 @@ Bytes Hex(const char* h) {
   return b;
 }
 
-// The test keys of tests/data/dti/test_keys.txt (test use only).
+// The group of the exchange is small (2^64 - 59, a prime): the key work of a large one
+// would take most of each input's time, and the reading is the same. The signing key is
+// the one of tests/data/dti/test_keys.txt (test use only).
 const Bytes& GroupPrime() {
-  static const Bytes b = Hex("cbc0bba0fb81fad9dd8ede7c5f53ce2eb1466975343405b6ec9899cbb30fc2335c8e9e438226bfa7e5cb53f9517e4f3982242965fdcad38f3194f0c765129ebcc8f06ee9c7582891e9c57edf20b91d14fa07016272a9c944c19463b3d654c121746d09017132439a2b7425123267fb2b7f6553e7b4cb0ea4e714f9db5bc41b3b");
+  static const Bytes b = Hex("ffffffffffffffc5");
   return b;
 }
 const Bytes& SigningModulus() {
@@ -335,7 +337,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // a refusal the client read whole is raised as the server said it
     if (final && last.known && last.status != 0 && last.status != 20) {
       QV_FUZZ_CHECK(code == last.status);
-      QV_FUZZ_CHECK(db::ErrorMessage(err) == last.message);
+      // the error keeps its text as a C string: a NUL the server sent ends it
+      QV_FUZZ_CHECK(db::ErrorMessage(err) == last.message.substr(0, last.message.find('\0')));
     }
     if (b.is_connected()) QV_FUZZ_CHECK(soci::dti::KeepsConnection(code));
   }
