@@ -95,6 +95,8 @@ namespace {
 std::wstring HandlerDbFailureText(const soci::soci_error& err, const std::string& message) {
   const auto* coded = dynamic_cast<const db::DbError*>(&err);
   const int code = coded ? coded->code() : db::kErrNone;
+  // 5 and 20 are the client's redirect refusals; 21..41 its session, transport, reply
+  // and usage failures.
   const bool clientOwn = code == db::kErrNone || code == db::kErrNoBackendName || code == 5 ||
                          code == db::kErrAlreadyConnected || code == 20 ||
                          (code >= db::kErrNotConnected && code <= db::kErrUsage);
