@@ -490,7 +490,7 @@ put("picture_download", "html_200.http", http("200 OK", [("Content-Length", "13"
 put("picture_download", "too_long.http", http("200 OK", [("Content-Length", "99999999999")], b"\x89PNG"))
 
 # ---- a sheet through the common import run (member, file kind, then the file) ----------
-# members: 0 blacklist, 3 customs customers, 4 members, 5 parcel weights, 15 new specs
+# members: 0 blacklist, 3 customs customers, 4 members, 5 parcel weights, 15 new specs, 18 stock locks
 def sheet(member, kind, data):
     if isinstance(data, str):
         data = data.encode("utf-8")
@@ -502,6 +502,7 @@ put("import_sheet", "hg_customers.csv",
     sheet(3, 0, "购物网站,账号,姓名,身份证号,手机,Email\n淘宝,a1,张,310101199001011234,138,a@b.c\n,,,,,\n"))
 put("import_sheet", "members.csv", sheet(4, 0, "会员编号,客户网名,会员标签,总积分,可用积分\nM1,nick,金,100,-5\nM2,,,x,\n"))
 put("import_sheet", "post_weights.csv", sheet(5, 0, "物流单号,导入重量,导入资费\nYT1,1.5,8\nYT2,.,\n'=1+1,2,3\n"))
+put("import_sheet", "stock_locks.csv", sheet(18, 0, "商家编码,数量\nA-1,3\nA-2,-1\nA-3,.\n,2\nA-4,\n"))
 put("import_sheet", "new_specs.csv", sheet(15, 0, "货品编号,商家编码,规格名称\nG1,A-1,红\n,A-2,\nG3,,蓝\n"))
 put("import_sheet", "post_weights.xlsx",
     sheet(5, 1, xlsx('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'

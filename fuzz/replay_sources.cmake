@@ -107,4 +107,5 @@ set(QV_FUZZ_REPLAY_SOURCES
   services/api_utils/import_district_alias.cpp
   goods/goods_process_rules/process_import.cpp
   goods/goods_spec/sku_list_actions.cpp
+  settings/stock_lockdetail/stock_lock_import.cpp
 )

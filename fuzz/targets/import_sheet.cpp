@@ -33,6 +33,7 @@
 #include "services/stock_utils/position_imports.h"
 #include "services/trade_hg_utils/hg_imports.h"
 #include "services/trade_utils/trade_imports.h"
+#include "settings/stock_lockdetail/stock_lockdetail_window.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ std::vector<ListImport::ImportMember>& Members() {
       goods_spec::NewSpecImport(),
       goods_spec::UpdateSpecImport(),
       goods_spec::PictureImport(),
+      stock_lock::LockImportMember(),
   };
   return *all;
 }
