@@ -503,6 +503,16 @@ put("import_sheet", "hg_customers.csv",
 put("import_sheet", "members.csv", sheet(4, 0, "会员编号,客户网名,会员标签,总积分,可用积分\nM1,nick,金,100,-5\nM2,,,x,\n"))
 put("import_sheet", "post_weights.csv", sheet(5, 0, "物流单号,导入重量,导入资费\nYT1,1.5,8\nYT2,.,\n'=1+1,2,3\n"))
 put("import_sheet", "stock_locks.csv", sheet(18, 0, "商家编码,数量\nA-1,3\nA-2,-1\nA-3,.\n,2\nA-4,\n"))
+# 19.. the members whose headings follow the server's choice, first as own headings
+# (19 stock, 22 orders), then the other system's (31 stock, 34 orders)
+put("import_sheet", "stock_own.csv", sheet(19, 0, "货品编号,商家编码,仓库名称,成本价,初始库存,库位,是否默认货位\n"
+                                                  "G1,A-1,主仓,1.5,10,A-01,是\nG2,A-2,主仓,.,-,A-02,1\n"))
+put("import_sheet", "stock_other.csv", sheet(31, 0, "商品代码,商家编码,仓库名称,库存数\nG1,A-1,主仓,3\nG2,A-2,,1e3\n"))
+put("import_sheet", "orders_own.csv", sheet(22, 0, "订单编号,商家编码,仓库,所在店铺,当前状态,卖出数量,客户网名,收货人,地址,电话,卖出价格\n"
+                                                   "T1,A-1,主仓,天猫,已发货,2,nick,张三,上海,138,9.9\n"
+                                                   "T1,A-2,主仓,天猫,已发货,x,nick,张三,上海,138,\n"))
+put("import_sheet", "orders_other.csv", sheet(34, 0, "单据编号,商家编码,仓库,店铺名称,订单状态,数量,会员名称,收货人,收货地址,电话,制单日期\n"
+                                                     "T9,A-1,主仓,京东,待审核,1,n,李,北京,139,2026-01-02\n"))
 put("import_sheet", "new_specs.csv", sheet(15, 0, "货品编号,商家编码,规格名称\nG1,A-1,红\n,A-2,\nG3,,蓝\n"))
 put("import_sheet", "post_weights.xlsx",
     sheet(5, 1, xlsx('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'

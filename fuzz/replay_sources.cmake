@@ -108,4 +108,10 @@ set(QV_FUZZ_REPLAY_SOURCES
   goods/goods_process_rules/process_import.cpp
   goods/goods_spec/sku_list_actions.cpp
   settings/stock_lockdetail/stock_lock_import.cpp
+  services/stock_utils/stock_imports.cpp
+  services/sales_service_utils/sellback_imports.cpp
+  services/purchase_utils/purchase_imports.cpp
+  stock/common/price_cost_import.cpp
+  services/basic_tools/record_flag.cpp
+  services/sales_service_utils/sellback_types.cpp
 )

@@ -1,8 +1,8 @@
 // A sheet imported through the common import run: the file the user picks, read by
 // ImportExcelRows with the member's heading map and the columns preset by their
 // headings, its rows (blank ones left out) handed over together, then each to the
-// member's row callback as the run hands them, for the members whose headings are
-// fixed (the server's heading choice is not asked).
+// member's row callback as the run hands them; the members whose headings follow the
+// server's heading choice come twice, made under each choice.
 // Input: the first byte picks the member, the second the file kind (CSV or .xlsx);
 // the rest is the file.
 //
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "crm/blacklist_config/blacklist_config_window.h"
+#include "db/sql/thread_session.h"
 #include "fuzz/fuzz_target.h"
 #include "goods/goods_process_rules/process_import.h"
 #include "goods/goods_spec/sku_list_actions.h"
@@ -32,10 +33,42 @@
 #include "services/list_import/sheet_reader.h"
 #include "services/stock_utils/position_imports.h"
 #include "services/trade_hg_utils/hg_imports.h"
+#include "services/purchase_utils/purchase_imports.h"
+#include "services/sales_service_utils/sellback_imports.h"
+#include "services/stock_utils/stock_imports.h"
 #include "services/trade_utils/trade_imports.h"
 #include "settings/stock_lockdetail/stock_lockdetail_window.h"
+#include "stock/common/stock_list_actions.h"
 
 namespace {
+
+// The members whose headings follow the server setting "import_competitorid", as each
+// setting makes them: the settings they read as they are made come from a database of
+// this process.
+void AddChosenHeadingMembers(std::vector<ListImport::ImportMember>& out) {
+  static soci::session* settings = [] {
+    RegisterDbBackends();
+    auto* s = new soci::session("sqlite3", ":memory:");
+    *s << "CREATE TABLE g_cfg_sys (CfgKey TEXT PRIMARY KEY, CfgValue TEXT)";
+    // the order import's number prefix, read as the member is made
+    *s << "CREATE TABLE g_sys_noplan (_TableName TEXT, _FieldName TEXT, PrefixStr TEXT)";
+    *s << "INSERT INTO g_sys_noplan VALUES ('g_trade_tradelist', 'TradeNO', 'JY')";
+    return s;
+  }();
+  SetThreadDbSession(settings);
+  for (const char* choice : {"0", "1"}) {
+    *settings << "DELETE FROM g_cfg_sys";
+    *settings << "INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('import_competitorid', '" << choice << "')";
+    for (ListImport::ImportMember m :
+         {StockUtils::StockImport(), StockUtils::PositionsImport(json::value()), CrmUtils::CustomerImport(),
+          TradeUtils::TradeImport(), TradeUtils::TradeDrawbackImport(), SalesServiceUtils::SellbackImport(),
+          GoodsUtils::BarcodeImport(), GoodsUtils::SpecImport(), GoodsUtils::FitGoodsImport(),
+          PurchaseUtils::ArrivalOrderImport(), PurchaseUtils::ReturnOrderImport(),
+          stock_list_actions::PriceCostImport()})
+      out.push_back(std::move(m));
+  }
+  SetThreadDbSession(nullptr);
+}
 
 std::vector<ListImport::ImportMember>& Members() {
   static auto* all = new std::vector<ListImport::ImportMember>{
@@ -59,6 +92,8 @@ std::vector<ListImport::ImportMember>& Members() {
       goods_spec::PictureImport(),
       stock_lock::LockImportMember(),
   };
+  static const bool chosen = (AddChosenHeadingMembers(*all), true);
+  (void)chosen;
   return *all;
 }
 
