@@ -488,3 +488,109 @@ put("picture_download", "bmp_chunked.http", http("200 OK", [("Transfer-Encoding"
 put("picture_download", "not_found.http", http("404 Not Found", [("Content-Length", "9")], b"not found"))
 put("picture_download", "html_200.http", http("200 OK", [("Content-Length", "13")], b"<html></html>"))
 put("picture_download", "too_long.http", http("200 OK", [("Content-Length", "99999999999")], b"\x89PNG"))
+
+# ---- a sheet through the common import run (member, file kind, then the file) ----------
+# members: 0 blacklist, 3 customs customers, 4 members, 5 parcel weights, 15 new specs, 18 stock locks
+def sheet(member, kind, data):
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    return bytes([member, kind]) + data
+
+
+put("import_sheet", "blacklist.csv", sheet(0, 0, "客户网名,收件人,电话,地址\n 张三 ,李四,13800000000,上海\n,,,\n\n王五,,,\n"))
+put("import_sheet", "hg_customers.csv",
+    sheet(3, 0, "购物网站,账号,姓名,身份证号,手机,Email\n淘宝,a1,张,310101199001011234,138,a@b.c\n,,,,,\n"))
+put("import_sheet", "members.csv", sheet(4, 0, "会员编号,客户网名,会员标签,总积分,可用积分\nM1,nick,金,100,-5\nM2,,,x,\n"))
+put("import_sheet", "post_weights.csv", sheet(5, 0, "物流单号,导入重量,导入资费\nYT1,1.5,8\nYT2,.,\n'=1+1,2,3\n"))
+put("import_sheet", "stock_locks.csv", sheet(18, 0, "商家编码,数量\nA-1,3\nA-2,-1\nA-3,.\n,2\nA-4,\n"))
+# 19.. the members whose headings follow the server's choice, first as own headings
+# (19 stock, 22 orders), then the other system's (31 stock, 34 orders)
+put("import_sheet", "stock_own.csv", sheet(19, 0, "货品编号,商家编码,仓库名称,成本价,初始库存,库位,是否默认货位\n"
+                                                  "G1,A-1,主仓,1.5,10,A-01,是\nG2,A-2,主仓,.,-,A-02,1\n"))
+put("import_sheet", "stock_other.csv", sheet(31, 0, "商品代码,商家编码,仓库名称,库存数\nG1,A-1,主仓,3\nG2,A-2,,1e3\n"))
+put("import_sheet", "orders_own.csv", sheet(22, 0, "订单编号,商家编码,仓库,所在店铺,当前状态,卖出数量,客户网名,收货人,地址,电话,卖出价格\n"
+                                                   "T1,A-1,主仓,天猫,已发货,2,nick,张三,上海,138,9.9\n"
+                                                   "T1,A-2,主仓,天猫,已发货,x,nick,张三,上海,138,\n"))
+put("import_sheet", "orders_other.csv", sheet(34, 0, "单据编号,商家编码,仓库,店铺名称,订单状态,数量,会员名称,收货人,收货地址,电话,制单日期\n"
+                                                     "T9,A-1,主仓,京东,待审核,1,n,李,北京,139,2026-01-02\n"))
+put("import_sheet", "new_specs.csv", sheet(15, 0, "货品编号,商家编码,规格名称\nG1,A-1,红\n,A-2,\nG3,,蓝\n"))
+put("import_sheet", "post_weights.xlsx",
+    sheet(5, 1, xlsx('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'
+                     '<row r="3"><c r="A3" t="inlineStr"><is><t> YT9 </t></is></c><c r="B3"><v>2.5</v></c></row>'
+                     '<row r="7"><c r="A7" t="inlineStr"><is><t>YT10</t></is></c></row>',
+                     ["物流单号", "导入重量"])))
+
+# ---- a waybill print run's template, print rows, separators and a goods value -----------
+RUN_TEMPLATE = ('{"width":400,"height":300,"page_width":"100.55","page_height":" 180","margin_left":"-1.234",'
+                '"margin_top":"2.5e3","goods_fields":4095,"GFieldsStr":"GoodsName,SpecName,SellCount,x\'; DROP",'
+                '"separate_word":"|","spec_separate_word":"\\\\r\\\\n","sprites":[{"field":"ReceiverName"},'
+                '{"field":"StaticText","barcode":1}],"addinfo":{"sprites":[{"field":"GoodsInfo"}]}}')
+RUN_ROWS = '[{"RECEIVERNAME":"张三","GOODSINFO":"a"},{"STATICTEXT":1}]'
+put("waybill_run", "run.bin", piece(RUN_TEMPLATE.encode("utf-8")) + piece(RUN_ROWS.encode("utf-8")) + piece(b" \\ ") +
+    piece(b" \\r") + "甲\x1f红\x1f2\x1e乙\x1f\x1f1".encode("utf-8"))
+put("waybill_run", "no_rows.bin", piece(b'{"width":1,"height":1,"sprites":[],"page_width":99999999999999}') + piece(b"[]") +
+    piece(b"") + piece(b"\\") + b"\x1e\x1e")
+put("waybill_run", "fixed_only.bin", piece(b'{"width":1,"height":1,"sprites":[{"field":"PrintDate"},{"field":"LINE"}],'
+                                           b'"page_width":"-0.05","goods_fields":-1,"GFieldsStr":"remark,REMARK"}') +
+    piece(b'[{"PRINTDATE":"x","LINE":1}]') + piece(b"\\n") + piece(b"\\r\\x") + b"")
+
+# ---- the dti key exchanges and the login reply (see fuzz/targets/dti_login.cpp) ----------
+def le32(v):
+    return struct.pack("<i", v)
+
+
+def status_body(status, message):
+    m = message.encode("utf-8") if isinstance(message, str) else message
+    return le32(status) + le32(len(m)) + m
+
+
+def group_key(b):
+    return le32(len(b)) + b
+
+
+def signed_key(block):
+    return bytes(range(20)) + b"\x5a" + block
+
+
+SERVER_BLOCK = b"srv\0cert\0" + b"\1" * 8 + bytes.fromhex("c3" * 64)
+put("dti_login", "group_ok.bin", b"\0" + piece(group_key(b"\x07" * 128)) + piece(status_body(0, "")))
+put("dti_login", "group_refused_json.bin", b"\0" + piece(group_key(b"\x03")) +
+    piece(status_body(9, '{"message":"密码错误","code":9}')))
+put("dti_login", "group_phone_verification.bin", b"\4" + piece(group_key(b"\x05" * 64)) +
+    piece(status_body(8, '{"data":"138****0000,139****1111"}')))
+put("dti_login", "signed_ok.bin", b"\1" + piece(signed_key(SERVER_BLOCK)) + piece(status_body(0, "")) +
+    piece(status_body(0, "")))
+put("dti_login", "signed_version.bin", b"\3" + piece(signed_key(SERVER_BLOCK)) + piece(status_body(0, "")) +
+    piece(status_body(6, '{"version":"2.0.0.1","url":"http://update"}')))
+put("dti_login", "signed_status_refused.bin", b"\1" + piece(signed_key(SERVER_BLOCK)) + piece(status_body(17, "busy")))
+put("dti_login", "redirect.bin", b"\0" + piece(group_key(b"\x09" * 100)) + piece(status_body(20, "srv:$PORT")) +
+    piece(signed_key(SERVER_BLOCK)) + piece(status_body(0, "")) + piece(status_body(0, "")))
+put("dti_login", "redirect_elsewhere.bin", b"\0" + piece(group_key(b"\x09")) + piece(status_body(20, "x:99999999999")))
+put("dti_login", "raw_replies.bin", b"\x18" + piece(b"\0\0\0\4" + le32(1) + b"\x02") + piece(b"\0\0\0\x08" + le32(0) + le32(-1)))
+put("dti_login", "short_message.bin", b"\0" + piece(group_key(b"\x02")) + piece(le32(3) + le32(50) + b"abc"))
+
+# ---- JSON answers the windows read (first byte: 0 outer trace, 1 platform trace, 2 save)
+put("json_answers", "outer_trace.json", b"\0" + '{"LogisticsName":"中通","PostID":7.5e20,"Status":null,"trace_list":'
+    '[{"status_time":"2026-01-02 10:00","status_desc":"已揽收"},{"status_time":3},{},5]}'.encode("utf-8"))
+put("json_answers", "outer_trace_one.json", b"\0" + b'{"trace_list":{"status_time":"t","status_desc":"d"},"sub_msg":"x"}')
+put("json_answers", "platform_trace.json", b"\1" + '{"trace_list":{"@attributes":{"list":"true"},"transit_step_info":'
+    '[{"status_time":"2026","status_desc":"\\u6d3e\\u9001"}],"company_name":"圆通"},"tid":12}'.encode("utf-8"))
+put("json_answers", "save_refused.json", b"\2" + '{"code":"1062","error":"重复"}'.encode("utf-8"))
+put("json_answers", "save_ok.json", b"\2" + b'{"code":0}')
+put("json_answers", "save_lost.json", b"\2" + b'{"code":2013.9,"error":["x"]}')
+put("json_answers", "deep.json", b"\0" + b"[" * 200 + b"]" * 200)
+
+# ---- a local picture file (first byte: the file's name) ----------------------------------
+put("local_picture", "goods.png", b"\0" + png(4, 3))
+put("local_picture", "spaced_name.bmp", b"\1" + bmp(2, 2))
+put("local_picture", "hash_name.png", b"\2" + png(2, 2))
+put("local_picture", "gif_only.gif", b"\0GIF89a" + b"\0" * 20)
+put("local_picture", "png_head_only.png", b"\3" + png(1, 1)[:30])
+
+# ---- label format names (kinds of file, a name, files to make, then the label values) ---
+put("label_format", "name.bin", b"\x3f" + piece("快递".encode("utf-8")) + piece(b"a.glabels") + piece(b"b.txt") +
+    "SpecBarcode=A-1\nGoodsName=甲\"乙\"\nRemark=x\ty\r\n=".encode("utf-8"))
+put("label_format", "far_link.bin", b"\x01" + piece(b"far") + b"")
+put("label_format", "same_link.bin", b"\x02" + piece(b"same") + piece(b".hidden.glabels") + b"a=1")
+put("label_format", "dotdot.bin", b"\x10" + piece(b"../outside/far") + piece(b"x\\y.glabels") + b"\n\n")
+put("label_format", "up_link.bin", b"\x10" + piece(b"up") + b"k=\n")

@@ -94,4 +94,24 @@ set(QV_FUZZ_REPLAY_SOURCES
   services/waybill_print/waybill_compose.cpp
   services/waybill_print/platform_print_data.cpp
   services/ext_command/ext_command.cpp
+  services/waybill_print/waybill_run.cpp
+  services/waybill_print/waybill_print_data.cpp
+  services/label_engine/glabels_engine.cpp
+  orders/common/logistic_trace_rows.cpp
+  crm/blacklist_config/blacklist_config_window.cpp
+  services/stock_utils/position_imports.cpp
+  services/trade_hg_utils/hg_imports.cpp
+  services/crm_utils/crm_imports.cpp
+  services/trade_utils/trade_imports.cpp
+  services/goods_utils/goods_imports.cpp
+  services/api_utils/import_district_alias.cpp
+  goods/goods_process_rules/process_import.cpp
+  goods/goods_spec/sku_list_actions.cpp
+  settings/stock_lockdetail/stock_lock_import.cpp
+  services/stock_utils/stock_imports.cpp
+  services/sales_service_utils/sellback_imports.cpp
+  services/purchase_utils/purchase_imports.cpp
+  stock/common/price_cost_import.cpp
+  services/basic_tools/record_flag.cpp
+  services/sales_service_utils/sellback_types.cpp
 )

@@ -87,6 +87,25 @@ void ShowMessage(bool warning, const std::wstring& text, win::HWND owner) {
   FocusBack(owner);
 }
 
+namespace {
+
+// A statement the server refused (a key, a procedure's own error, its database gone) is
+// told in the server's words; a connection that failed on its way, and what the client
+// or SOCI raised itself (a usage error, an unreadable reply), as the network's.
+std::wstring HandlerDbFailureText(const soci::soci_error& err, const std::string& message) {
+  const auto* coded = dynamic_cast<const db::DbError*>(&err);
+  const int code = coded ? coded->code() : db::kErrNone;
+  // 5 and 20 are the client's redirect refusals; 21..41 its session, transport, reply
+  // and usage failures.
+  const bool clientOwn = code == db::kErrNone || code == db::kErrNoBackendName || code == 5 ||
+                         code == db::kErrAlreadyConnected || code == 20 ||
+                         (code >= db::kErrNotConnected && code <= db::kErrUsage);
+  if (clientOwn || message.empty()) return L"网络错误，请重试";
+  return qv::Utf8ToWide(message);
+}
+
+}  // namespace
+
 void ReportHandlerFailure(win::HWND owner, const char* where, const std::exception_ptr& e) noexcept {
   try {
     std::string logged = "unknown exception";
@@ -96,7 +115,7 @@ void ReportHandlerFailure(win::HWND owner, const char* where, const std::excepti
       std::rethrow_exception(e);
     } catch (const soci::soci_error& err) {
       logged = db::ErrorMessage(err);
-      told = L"网络错误，请重试";
+      told = HandlerDbFailureText(err, logged);
       // A dropped session stays dropped until someone reconnects it; reconnecting
       // tells its own failure, so the box would say it twice.
       if (db::IsConnectionLost(db::ErrorCode(err))) tell = ReconnectDb();

@@ -313,7 +313,8 @@ void dti_session_backend::DtiSignedKeyExchange(const std::string& address, uint3
   c.insert(c.end(), client_nonce, client_nonce + 20);
   Bytes r = dti::ModExp(c, e, server_modulus);
   dti::Wipe(c.data(), c.size());
-  if (r.size() > 4092) db::ThrowDbError(24, "invalid packet");
+  // A modulus of one makes every key message 0: no key of ours would reach the server.
+  if (r.empty() || r.size() > 4092) db::ThrowDbError(24, "invalid packet");
   Bytes message(4 + r.size());
   PutBE32(message.data(), static_cast<uint32_t>(r.size()));
   std::memcpy(message.data() + 4, r.data(), r.size());

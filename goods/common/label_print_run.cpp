@@ -112,11 +112,14 @@ RunReport PrintRows(htmlayout::CCoolWindow* window, const element& list, const s
   if (!AskYesNo(kCaption, LabelOwner(window), question)) return report;
   report.started = true;
   const std::vector<std::wstring> names = HeaderNames(list);
+  const std::vector<element> listRows = list.select_all(L":root > tr:not(.header)");
   for (const element& row : rows) {
     const int copies = copiesOf(row);
     if (copies <= 0) continue;
     if (!run.PrintSet(RowValues(names, row), copies)) {
       report.error = run.error();
+      const auto at = std::find(listRows.begin(), listRows.end(), row);
+      report.failedRow = at == listRows.end() ? 0 : static_cast<int>(at - listRows.begin()) + 1;
       return report;
     }
     report.printed.push_back(row);
@@ -126,7 +129,9 @@ RunReport PrintRows(htmlayout::CCoolWindow* window, const element& list, const s
 }
 
 void ShowError(htmlayout::CCoolWindow* window, const RunReport& report) {
-  if (report.error) ShowMessage(false, report.error, LabelOwner(window));
+  if (!report.error) return;
+  ShowMessage(false, report.failedRow > 0 ? LabelRowFailureText(report.failedRow, report.error) : report.error,
+              LabelOwner(window));
 }
 
 int LabelCountOf(const std::wstring& text) {

@@ -50,13 +50,15 @@ struct RunReport {
   std::vector<htmlayout::dom::element> printed;
   // The failure's message (not shown yet); null when nothing failed.
   const wchar_t* error = nullptr;
+  // The list row (from 1) whose label set failed; 0 when the run failed before a row.
+  int failedRow = 0;
 };
 
 // One run over the rows on the chosen format and printer: takes the format, sets the
 // printer and the values-only mode, asks `question`, then prints each row with the
 // copies `copiesOf` gives it (0 or less: the row is passed over). A failure ends the
 // run; what printed before it is in the report, so the caller records it before
-// showing the message (ShowError).
+// showing the message (ShowError), which names the row where the run stopped.
 RunReport PrintRows(htmlayout::CCoolWindow* window, const htmlayout::dom::element& list,
                     const std::vector<htmlayout::dom::element>& rows, int format, const std::wstring& printer,
                     const std::wstring& question, const std::function<int(const htmlayout::dom::element&)>& copiesOf);

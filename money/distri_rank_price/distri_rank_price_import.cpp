@@ -1,5 +1,11 @@
 // The rank prices' sheet import, apart from its window.
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "db/sql/statement_helpers.h"
 #include "money/distri_rank_price/distri_rank_price_window.h"
@@ -17,15 +23,44 @@ void RankPriceStagingTable(ImportRunContext& c) {
   ExecuteWithValues(c.Session(), "TRUNCATE TABLE temp_import_distri_updateprice");
 }
 
-void AppendPriceRow(ImportRunContext& c, const ImportRow& row) {
+// "第N行": the sheet row as the user sees it (the headings are row 1). A rank and code
+// may stand on several rows, so the reason alone does not say which.
+std::wstring SheetRowText(int row) {
+  return L"第" + std::to_wstring(row) + L"行";
+}
+
+// The sheet rows of the accepted rows by rank and code, in sheet order: the server's
+// refusals name only the rank and code, and come in sheet order too.
+struct AcceptedRows {
+  struct Rows {
+    std::vector<int> rows;
+    std::size_t named = 0;  // refusals of this rank and code named so far
+  };
+  std::map<std::pair<std::wstring, std::wstring>, Rows> byKey;
+};
+
+void AppendPriceRow(ImportRunContext& c, const ImportRow& row, AcceptedRows& accepted) {
   const std::wstring rank = Cell(row, L"RankName"), code = Cell(row, L"SpecBarcode");
   const std::wstring price = Cell(row, L"RankPrice"), remark = Cell(row, L"Remark");
-  const std::wstring prefix = rank + L"***" + code + L"***";
+  const std::wstring prefix = rank + L"***" + code + L"***" + SheetRowText(c.SheetRow());
   if (rank.empty()) return c.Refuse(prefix, L"分销级别不能为空");
   if (code.empty()) return c.Refuse(prefix, L"商家编码不能为空");
   const std::optional<decimal> value = ListImport::ImportNumber(price);
   if (!value) return c.Refuse(prefix, L"分销价格有误");
+  accepted.byKey[{rank, code}].rows.push_back(c.SheetRow());
   c.Accept(prefix, {rank, code, *value, remark});
+}
+
+// A refusal (rank, code, reason) gets the sheet row of the next accepted row of its rank
+// and code; one more refusal than rows (a second reason for the same row) names the last.
+void NameRefusedRow(std::vector<std::wstring>& cells, AcceptedRows& accepted) {
+  if (cells.size() < 3) return;
+  const auto it = accepted.byKey.find({cells[0], cells[1]});
+  if (it == accepted.byKey.end() || it->second.rows.empty()) return;
+  AcceptedRows::Rows& r = it->second;
+  const int row = r.rows[std::min(r.named, r.rows.size() - 1)];
+  ++r.named;
+  cells[2] = SheetRowText(row) + cells[2];
 }
 
 }  // namespace
@@ -39,8 +74,14 @@ ListImport::ImportMember CDistriRankPriceWindow::PriceImportMember(int operatorI
   m.columns = {"RankName", "SpecBarcode", "RankPrice", "Remark"};
   // The session's own temporary table, made by the start step.
   m.staged = false;
-  m.start = RankPriceStagingTable;
-  m.appendRow = AppendPriceRow;
+  // A member may run more than once: each run names its own rows.
+  auto accepted = std::make_shared<AcceptedRows>();
+  m.start = [accepted](ImportRunContext& c) {
+    *accepted = AcceptedRows();
+    RankPriceStagingTable(c);
+  };
+  m.appendRow = [accepted](ImportRunContext& c, const ImportRow& row) { AppendPriceRow(c, row, *accepted); };
+  m.resultCells = [accepted](std::vector<std::wstring>& cells) { NameRefusedRow(cells, *accepted); };
   m.procedure = "call SP_IMPORT_UPDATE_DISTRI_PRICE(:OperatorID)";
   m.procedureValues = {operatorId};
   m.resultColumns = {"RankName", "SpecBarcode", "ErrorMsg"};

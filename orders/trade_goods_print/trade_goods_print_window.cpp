@@ -286,7 +286,7 @@ void CTradeGoodsPrintWindow::OnPrint() {
         // What was printed before the failure is on paper: mark it, so the next run
         // does not print it again.
         MarkPrinted(pending);
-        run.ShowError();
+        ShowMessage(false, LabelRowFailureText(static_cast<int>(i), run.error()), hwnd());
         return;
       }
       pending.push_back(LabelCellInteger(row, L"RecID"));

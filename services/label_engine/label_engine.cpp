@@ -70,6 +70,10 @@ bool RefreshLabelFormatList(htmlayout::CCoolWindow* window) {
   return true;
 }
 
+std::wstring LabelRowFailureText(int row, const wchar_t* error) {
+  return L"第" + std::to_wstring(row) + L"行" + (error ? error : kLabelProgramError);
+}
+
 bool LabelPrintRun::Fail(const wchar_t* text) {
   format_.reset();
   engine_.reset();

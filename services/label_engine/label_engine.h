@@ -77,6 +77,10 @@ inline constexpr wchar_t kLabelOpenProgram[] = L"请打开标签打印软件";
 inline constexpr wchar_t kLabelProgramError[] = L"调用标签打印软件出错";
 inline constexpr wchar_t kLabelPrinterError[] = L"设置打印机出错";
 
+// A run that stopped at one row of its list: "第N行" (the list's rows counted from 1)
+// before the failure's message, so the user knows where printing stopped.
+std::wstring LabelRowFailureText(int row, const wchar_t* error);
+
 // One print action on one label format. Begin attaches, takes the format, sets the
 // printer and turns off the format's database; PrintSet prints one label set. A
 // failure ends the action and releases the engine: the sets printed before stay

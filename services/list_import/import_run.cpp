@@ -174,6 +174,7 @@ void RunProcedure(const ImportMember& member, ImportRunContext& context, ServerS
             std::vector<std::wstring> cells;
             cells.reserve(member.resultColumns.size());
             for (const std::string& c : member.resultColumns) cells.push_back(ResultCell(r, c));
+            if (member.resultCells) member.resultCells(cells);
             context.Errors().AddLine(JoinLine(cells));
             return true;
           },

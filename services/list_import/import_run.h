@@ -131,6 +131,9 @@ struct ImportMember {
   std::string procedure;
   db::SqlValues procedureValues;
   std::vector<std::string> resultColumns;
+  // Changes a result row's cells before its line is listed (a member that names the
+  // sheet row a result stands for).
+  std::function<void(std::vector<std::wstring>& cells)> resultCells;
   bool outputVariable = false;
   std::string messageVariable = "@ErrorMsg";
   std::string resultCodeVariable;

@@ -453,13 +453,16 @@ UcodeLabelRun PrintUcodeLabels(LabelPrintRun& run, const std::vector<std::wstrin
   }
 
   bool failed = false;
-  for (const UcodeLabelRow& r : rows) {
+  int failedRow = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const UcodeLabelRow& r = rows[i];
     if (r.copies <= 0) continue;
     std::vector<std::pair<std::wstring, std::wstring>> values;
     for (std::size_t j = 0; j < headers.size(); ++j)
       values.emplace_back(headers[j], j < r.cells.size() ? r.cells[j] : std::wstring());
     if (!run.PrintSet(values, r.copies)) {
       failed = true;
+      failedRow = static_cast<int>(i) + 1;
       break;
     }
     out.printed.push_back(r.Ucode);
@@ -469,7 +472,7 @@ UcodeLabelRun PrintUcodeLabels(LabelPrintRun& run, const std::vector<std::wstrin
   if (failed) {
     // The printed labels are out in the room: their codes must say so before the
     // failure is told.
-    out.message = marked ? std::wstring(run.error() ? run.error() : kLabelProgramError) : error;
+    out.message = marked ? LabelRowFailureText(failedRow, run.error()) : error;
     return out;
   }
   if (!marked) {

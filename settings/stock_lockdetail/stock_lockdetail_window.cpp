@@ -37,10 +37,6 @@ using htmlayout::dom::element;
 namespace {
 
 constexpr char kLinesKey[] = "stock_lock_detail_info";
-constexpr char kTempTable[] =
-    "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stock_lock_spec(SpecID INT,SpecBarcode VARCHAR(50),Num DECIMAL(19,4))";
-// DELETE, not TRUNCATE: the save empties it inside its transaction.
-constexpr char kTempEmpty[] = "DELETE FROM tmp_stock_lock_spec";
 
 // The lock sum of the strategy's warehouse, bound as :W1 and :W2.
 constexpr char kLockSum[] =
@@ -62,11 +58,6 @@ constexpr char kQuoteHead[] =
     "ON gs.SpecID=scd.SpecID LEFT JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID  LEFT JOIN g_stock_spec ss ON "
     "ss.WarehouseID=:W1";
 
-decimal QuantityOf(const std::wstring& text) {
-  if (!decimal::IsDecimal(text)) return decimal();
-  const decimal d(text);
-  return d.IsFinite() ? d : decimal();
-}
 
 db::SqlValues WarehouseValues(int warehouse) {
   return {warehouse, warehouse};
@@ -100,39 +91,6 @@ std::wstring PeriodText(const std::wstring& date, const std::wstring& time) {
   return time == L"00:00:00" || time.empty() ? date : date + L" " + time;
 }
 
-ListImport::ImportMember LockImportMember() {
-  ListImport::ImportMember m;
-  m.headings = L"(SpecBarcode,商家编码)(num,数量)";
-  m.required = L"SpecBarcode";
-  m.captions = {L"商家编码", L"错误信息"};
-  m.table = "tmp_stock_lock_spec";
-  m.columns = {"SpecBarcode", "Num"};
-  m.staged = false;
-  // The window merges its lines from the session's table after the run.
-  m.callingThread = true;
-  m.start = [](ListImport::ImportRunContext& c) {
-    ExecuteWithValues(c.Session(), kTempTable);
-    ExecuteWithValues(c.Session(), kTempEmpty);
-  };
-  m.appendRow = [](ListImport::ImportRunContext& c, const ListImport::ImportRow& row) {
-    const std::wstring code = ListImport::Cell(row, L"SpecBarcode");
-    std::wstring num = ListImport::Cell(row, L"num");
-    if (code.empty()) return c.Refuse(code + L"***", L"商家编码不能为空");
-    if (num.empty()) num = L"0";
-    if (!BasicTools::IsDecimalText(num) || ListImport::IsNoNumber(num)) return c.Refuse(code + L"***", L"录入的数量异常");
-    c.Accept(code + L"***", {qv::WideToUtf8(code), QuantityOf(num)});
-  };
-  m.afterSheet = [](ListImport::ImportRunContext& c) {
-    ExecuteWithValues(c.Session(),
-                      "UPDATE tmp_stock_lock_spec tmp LEFT JOIN g_goods_goodsspec gs ON gs.SpecBarcode=tmp.SpecBarcode "
-                      "SET tmp.SpecID=IFNULL(gs.SpecID,0)");
-  };
-  // The unknown codes are the run's answer rows.
-  m.procedure = "SELECT SpecBarcode, '未找到对应货品' AS ErrorMsg FROM tmp_stock_lock_spec WHERE SpecID=0";
-  m.resultColumns = {"SpecBarcode", "ErrorMsg"};
-  m.listReported = false;
-  return m;
-}
 
 }  // namespace stock_lock
 
@@ -246,7 +204,7 @@ element CStockLockDetailWindow::AppendLine(const soci::row& r) {
   std::set<std::string> data;
   BindRowFields(fields, kLinesKey, r, line, data);
   line.set_attribute(L"data-SpecID", std::to_wstring(db::CellInt(r, 0)).c_str());
-  SetElemText(line, "[field=Stock]", Four(QuantityOf(qv::Utf8ToWide(db::CellText(r, 5)))));
+  SetElemText(line, "[field=Stock]", Four(stock_lock::LockQuantityOf(qv::Utf8ToWide(db::CellText(r, 5)))));
   return line;
 }
 
@@ -257,9 +215,9 @@ void CStockLockDetailWindow::MergeRows(const std::string& sql, const db::SqlValu
         [&](const soci::row& r) {
           const int specId = static_cast<int>(db::CellInt(r, 0));
           if (element line = LineOf(specId))
-            SetElemText(line, "[field=Stock]", Four(QuantityOf(qv::Utf8ToWide(db::CellText(r, 5)))));
+            SetElemText(line, "[field=Stock]", Four(stock_lock::LockQuantityOf(qv::Utf8ToWide(db::CellText(r, 5)))));
           else if (element added = AppendLine(r))
-            SetElemText(added, "[field=Stock]", Four(QuantityOf(qv::Utf8ToWide(db::CellText(r, 5)))));
+            SetElemText(added, "[field=Stock]", Four(stock_lock::LockQuantityOf(qv::Utf8ToWide(db::CellText(r, 5)))));
           return true;
         },
         values);
@@ -297,7 +255,7 @@ void CStockLockDetailWindow::OnAddSpec() {
   }
   for (const json::value& row : picked) {
     if (element line = LineOf(ValueToInt(row.get_item("SpecID"), 0)))
-      SetElemText(line, "[field=Stock]", Four(QuantityOf(ValueToText(row.get_item("Number"), L"", false))));
+      SetElemText(line, "[field=Stock]", Four(stock_lock::LockQuantityOf(ValueToText(row.get_item("Number"), L"", false))));
   }
   if (lastExisting) {
     lastExisting.scroll_to_view();
@@ -370,7 +328,7 @@ bool CStockLockDetailWindow::Save() {
       if (const element edit = row.find_first(L"[field='Stock']")) edit.set_focus();
       return refuse(L"“锁定量”只能输入数字和小数点");
     }
-    const decimal q = QuantityOf(typed);
+    const decimal q = stock_lock::LockQuantityOf(typed);
     if (q == decimal()) return refuse(L"货品的锁定量不能为0！");
     staged.push_back({AttrInt(row, L"data-SpecID"), q});
   }
@@ -388,8 +346,8 @@ bool CStockLockDetailWindow::Save() {
       guard.Rollback();
       return refuse(L"名称已被使用，策略编号:" + qv::Utf8ToWide(other));
     }
-    ExecuteWithValues(s, kTempTable);
-    ExecuteWithValues(s, kTempEmpty);
+    ExecuteWithValues(s, stock_lock::kLockTempTable);
+    ExecuteWithValues(s, stock_lock::kLockTempEmpty);
     std::wstring logText;
     const db::SqlValues fields{qv::WideToUtf8(name), warehouse, qv::WideToUtf8(start), qv::WideToUtf8(end),
                                qv::WideToUtf8(remark), blocked};

@@ -22,8 +22,17 @@ inline constexpr wchar_t kModule[] = L"库存锁定策略";
 // the date, a blank and the time. Start and end are compared as these texts.
 std::wstring PeriodText(const std::wstring& date, const std::wstring& time);
 
+// The session's table of imported and checked lines.
+inline constexpr char kLockTempTable[] =
+    "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stock_lock_spec(SpecID INT,SpecBarcode VARCHAR(50),Num DECIMAL(19,4))";
+// DELETE, not TRUNCATE: the save empties it inside its transaction.
+inline constexpr char kLockTempEmpty[] = "DELETE FROM tmp_stock_lock_spec";
+
+// A quantity as the lines keep it: the decimal the text holds, 0 when it holds none.
+decimal LockQuantityOf(const std::wstring& text);
+
 // The import of merchant codes and quantities into tmp_stock_lock_spec on the
-// caller's session (a table of that session, so no copy is made).
+// caller's session (a table of that session, so no copy is made); stock_lock_import.cpp.
 ListImport::ImportMember LockImportMember();
 
 }  // namespace stock_lock

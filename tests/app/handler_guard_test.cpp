@@ -1,6 +1,7 @@
 // Nothing a handler throws leaves the framework: a press whose statement finds the
 // connection dropped, a timer or a posted task that throws, each is told in a box and
 // the window and its loop go on; the dropped session is open again for the next press.
+// A statement the server refused is told in the server's words.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include "db/dti/dti_backend.h"
 #include "db/sql/thread_session.h"
 #include "platform/win/clock.h"
+#include "support/dti_messages.h"
 #include "support/dti_peer.h"
 #include "support/dti_sqlite_executor.h"
 #include "support/dti_test_util.h"
@@ -117,6 +119,83 @@ TEST_F(HandlerGuard, APressOnADroppedConnectionIsToldAndTheNextPressWorks) {
   EXPECT_TRUE(win::IsWindow(w->hwnd()));
 
   win::DestroyWindow(w->hwnd());
+  CloseDbConnection();
+  soci::dti::SetSettings(soci::dti::Settings());
+}
+
+// A timer or a task whose statement fails: the server's refusal in its own words, a
+// dropped connection as the network's (and the session opened again), what the client
+// raises itself (a null read without an indicator) as the network's too.
+TEST_F(HandlerGuard, AFailingStatementInATimerOrTaskIsToldByWhoRefusedIt) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  InitThreadTimers();
+  qvtest::DtiSqliteExecutor db;
+  enum class Next { kServe, kRefuse, kDrop };
+  std::atomic<Next> next{Next::kServe};
+  qvtest::DtiPeer::Options o;
+  o.on_request = [&](const qvtest::DtiBytes& body) {
+    switch (next.exchange(Next::kServe)) {
+      case Next::kRefuse:
+        return qvtest::EncodeDtiReply(qvtest::DtiResultSet::Error(1644, "库存不足，不能出库"));
+      case Next::kDrop:
+        throw qvtest::DtiDropConnection();
+      case Next::kServe:
+        break;
+    }
+    return db.Serve(body);
+  };
+  qvtest::DtiPeer peer(o);
+  ConnectServerDb("dti://" + peer.Parameters());
+  const auto read = [] {
+    int n = 0;
+    *CreateDbConnection() << "select 41 + 1", soci::into(n);
+  };
+
+  struct Case {
+    const char* name;
+    Next next;
+    bool task;
+    const wchar_t* told;
+  };
+  for (const Case& c : {Case{"refused in a timer", Next::kRefuse, false, L"库存不足，不能出库"},
+                        Case{"refused in a task", Next::kRefuse, true, L"库存不足，不能出库"},
+                        Case{"dropped in a timer", Next::kDrop, false, L"网络错误，请重试"}}) {
+    SCOPED_TRACE(c.name);
+    qvtest::ScriptedResponder r;
+    r.ExpectMessageBox(win::IDOK).Text(c.told).Caption(L"雀洛管理系统");
+    next = c.next;
+    if (c.task) {
+      PostGuiTask(read);
+      DrainGuiTasks();
+    } else {
+      SetTimeout(50, read);
+      clock.Advance(100);
+    }
+    win::PumpUntilIdle();
+    EXPECT_EQ(r.PendingSteps(), 0u);
+  }
+  // The dropped session was opened again: the next timer reads.
+  EXPECT_EQ(peer.ConnectionCount(), 2u);
+  int got = 0;
+  SetTimeout(50, [&] { *CreateDbConnection() << "select 41 + 1", soci::into(got); });
+  clock.Advance(100);
+  win::PumpUntilIdle();
+  EXPECT_EQ(got, 42);
+
+  // A NULL read into a plain int is the client's own failure, not the server's text.
+  {
+    qvtest::ScriptedResponder r;
+    r.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+    SetTimeout(50, [] {
+      int n = 0;
+      *CreateDbConnection() << "select NULL", soci::into(n);
+    });
+    clock.Advance(100);
+    win::PumpUntilIdle();
+    EXPECT_EQ(r.PendingSteps(), 0u);
+  }
+
+  ReleaseThreadTimers();
   CloseDbConnection();
   soci::dti::SetSettings(soci::dti::Settings());
 }

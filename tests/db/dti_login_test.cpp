@@ -245,6 +245,18 @@ TEST_F(DtiLogin, ServerSignedWithAnotherKeyIsRefused) {
   ExpectClosed(b, peer);
 }
 
+TEST_F(DtiLogin, AServerModulusOfOneIsRefused) {
+  // Signed by the trusted key, but the key message would be 0 whatever the nonce.
+  DtiPeer::Options o;
+  o.keys = qvtest::DtiTestKeys::Get();
+  o.keys->server_modulus = qvtest::DtiBytes(16, 0x00);
+  o.keys->server_modulus.back() = 0x01;
+  DtiPeer peer(o);
+  soci::dti_session_backend b;
+  EXPECT_EQ(DtiErrorOf([&] { b.open(peer.Parameters("account=1"), false); }), Err(24, "invalid packet"));
+  ExpectClosed(b, peer);
+}
+
 TEST_F(DtiLogin, KeyExchangeStatusIsRaised) {
   DtiPeer::Options o;
   o.key_reply = {6, "client too old"};

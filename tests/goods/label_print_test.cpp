@@ -108,7 +108,7 @@ TEST_F(LabelPrint, SnCodesThatPrintedAreMarkedAndLoggedOnce) {
   };
   const std::vector<Case> cases = {
       {"all five", kFreeCodes, 0, false, {L"处理完成！"}, kFreeCodes, 5, true},
-      {"the third fails", kFreeCodes, 3, false, {L"调用标签打印软件出错"}, {21401, 21402}, 2, false},
+      {"the third fails", kFreeCodes, 3, false, {L"第3行调用标签打印软件出错"}, {21401, 21402}, 2, false},
       {"one code printed before", {21401, 21406, 21402}, 0, false, {}, {}, 0, false},
       {"the log refused", kFreeCodes, 0, true, {L"保存SN码打印状态出错！"}, {}, 5, false},
   };

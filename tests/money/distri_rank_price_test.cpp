@@ -352,6 +352,9 @@ TEST_F(RankPriceBulkTest, AcceptedRowsAreStagedAHundredAStatement) {
   }
 }
 
+// Each refused row is named by its sheet row (the headings are row 1, a blank row
+// counts): the same rank and code may stand on several rows, refused by the client or
+// by the server.
 TEST_F(RankPriceBulkTest, RowsAreCheckedThenRefusedByTheServer) {
   Sheet(
       ",A-1,1,\n"
@@ -361,18 +364,22 @@ TEST_F(RankPriceBulkTest, RowsAreCheckedThenRefusedByTheServer) {
       "金牌,A-1,1.2.3,\n"
       "无此级别,A-1,2,\n"
       "回显,Q-1,3,\"it's a \\ mark\"\n"
-      "金牌,A-1,88.5,\n");
+      "金牌,A-1,88.5,\n"
+      ",,,\n"
+      "无此级别,A-1,4,\n");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"已跳过1个空行");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
   Import();
   EXPECT_EQ(errorRows, (std::vector<std::wstring>{
-                           L"***A-1***分销级别不能为空",
-                           L"金牌******商家编码不能为空",
-                           L"金牌***A-1***分销价格有误",
-                           L"金牌***A-1***分销价格有误",
-                           L"金牌***A-1***分销价格有误",
-                           L"无此级别***A-1***分销级别不存在",
-                           L"回显***Q-1***分销级别不存在",
-                           L"回显***Q-1***it's a \\ mark",
+                           L"***A-1***第2行分销级别不能为空",
+                           L"金牌******第3行商家编码不能为空",
+                           L"金牌***A-1***第4行分销价格有误",
+                           L"金牌***A-1***第5行分销价格有误",
+                           L"金牌***A-1***第6行分销价格有误",
+                           L"无此级别***A-1***第7行分销级别不存在",
+                           L"回显***Q-1***第8行分销级别不存在",
+                           L"无此级别***A-1***第11行分销级别不存在",
+                           L"回显***Q-1***第8行it's a \\ mark",
                        }));
 }
 

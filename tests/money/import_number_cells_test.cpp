@@ -26,6 +26,7 @@ void RunRows(const ListImport::ImportMember& m, const std::vector<Case>& cases) 
     SCOPED_TRACE(qv::WideToUtf8(c.refusal));
     soci::session unused;
     ListImport::ImportRunContext context(unused, m.table, m.columns, m.form, 1000);
+    context.SetSheetRow(2);
     m.appendRow(context, c.row);
     EXPECT_EQ(context.RowCount(), c.refusal.empty() ? 1 : 0);
     EXPECT_EQ(context.Errors().Rows,
@@ -37,7 +38,7 @@ TEST(MoneyImportNumberCells, RankPriceSheet) {
   auto row = [](const wchar_t* price) {
     return ListImport::ImportRow{{L"RankName", L"金牌"}, {L"SpecBarcode", L"A-1"}, {L"RankPrice", price}};
   };
-  const std::wstring refused = L"金牌***A-1***分销价格有误";
+  const std::wstring refused = L"金牌***A-1***第2行分销价格有误";
   RunRows(CDistriRankPriceWindow::PriceImportMember(1), {{row(L"."), refused},
                                                          {row(L" . "), refused},
                                                          {row(L"-1"), refused},

@@ -284,7 +284,8 @@ TEST_F(TradeGoodsPrintTest, PrintsOneSetPerLineAndMarksInBatches) {
   const std::vector<Case> cases = {
       {"250 rows", 250, 1, 0, {{1, 100}, {101, 200}, {201, 250}}, 250, nullptr},
       {"last row of quantity 0", 250, 0, 0, {{1, 100}, {101, 200}, {201, 249}}, 249, nullptr},
-      {"print fails at row 150", 250, 1, 150, {{1, 100}, {101, 149}}, 149, L"调用标签打印软件出错"},
+      // the failure names the order's line where printing stopped
+      {"print fails at row 150", 250, 1, 150, {{1, 100}, {101, 149}}, 149, L"第150行调用标签打印软件出错"},
   };
   int tradeId = 100;
   for (const Case& c : cases) {
@@ -375,7 +376,7 @@ TEST_F(TradeGoodsPrintTest, EngineFailuresEndThePrintWithTheirMessage) {
       {"format gone", [](RecordingLabelEngine& e) { e.missingFormats = {1}; }, L"调用标签打印软件出错", false},
       {"printer refused", [](RecordingLabelEngine& e) { e.printers = {L"别的打印机"}; }, L"设置打印机出错", false},
       {"copies refused", [](RecordingLabelEngine& e) { e.failCopiesAtSet = e.Count(L"print") + 1; },
-       L"调用标签打印软件出错", true},
+       L"第1行调用标签打印软件出错", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

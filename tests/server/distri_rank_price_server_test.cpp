@@ -82,13 +82,13 @@ TEST_F(RankPricesOnServer, ImportInitialiseAndDiscountAsAdminThenTheDistributorS
   EXPECT_EQ(Price(31102, 2), "66.6");
   std::sort(errorRows.begin(), errorRows.end());
   EXPECT_EQ(errorRows, (std::vector<std::wstring>{
-                           L"无此级别***6900001000001***分销级别不存在",
-                           L"金牌分销***6900001000002***分销价格有误",
-                           L"金牌分销***6900001000003***分销价格有误",
-                           L"金牌分销***6900001000005***分销价格有误",
-                           L"金牌分销***6900001000069***单品已停用或为组合装",
-                           L"金牌分销***FX31304***单品已停用或为组合装",
-                           L"金牌分销***NO-SUCH-CODE***商家编码不存在",
+                           L"无此级别***6900001000001***第5行分销级别不存在",
+                           L"金牌分销***6900001000002***第9行分销价格有误",
+                           L"金牌分销***6900001000003***第10行分销价格有误",
+                           L"金牌分销***6900001000005***第11行分销价格有误",
+                           L"金牌分销***6900001000069***第8行单品已停用或为组合装",
+                           L"金牌分销***FX31304***第7行单品已停用或为组合装",
+                           L"金牌分销***NO-SUCH-CODE***第6行商家编码不存在",
                        }));
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_distri_rankspec_price_editlog WHERE OperatorID=1 AND RecID > " + lastLog),
             "4");

@@ -325,7 +325,7 @@ TEST_F(UcodeLabelsTest, AFailureAtRowThreeMarksRowsOneAndTwoOnly) {
   ASSERT_TRUE(run.Begin(1, L"标签机"));
   const TradeUtils::UcodeLabelRun r = PrintUcodeLabels(run, headers, Rows({1, 1, 1, 1}));
   EXPECT_FALSE(r.complete);
-  EXPECT_EQ(r.message, kLabelProgramError);
+  EXPECT_EQ(r.message, L"第3行调用标签打印软件出错") << "the row where printing stopped";
   EXPECT_EQ(r.printed, (std::vector<std::wstring>{L"L1", L"L2"}));
   EXPECT_EQ(States(), "L1=2 L2=2 L3=1 L4=1");
   EXPECT_EQ(Logged(), "L1 L2");
