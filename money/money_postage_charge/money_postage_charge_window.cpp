@@ -213,6 +213,7 @@ void CMoneyPostageChargeWindow::OnSave() {
     return;
   PostageCharge::SettleRequest q;
   q.importMode = importMode_;
+  q.importConnection = importConnection_;
   q.begin = begin_;
   q.end = end_;
   q.logisticId = company_;
@@ -220,6 +221,10 @@ void CMoneyPostageChargeWindow::OnSave() {
   q.summary = GetCtrlText(this, "#edt_summary", L"");
   q.operatorId = BasicTools::GetCurrentUserId();
   const PostageCharge::SettleResult r = PostageCharge::Settle(q);
+  if (r.importLost) {
+    if (AskYesNo(L"雀洛管理系统", hwnd(), r.message)) Import(false);
+    return;
+  }
   if (r.done) {
     SetCtrlState(this, "#main_div", htmlayout::STATE_DISABLED, 0);
     if (save) {
@@ -304,9 +309,13 @@ void CMoneyPostageChargeWindow::OnCancelBills() {
 }
 
 void CMoneyPostageChargeWindow::OnImport() {
-  if (!AskYesNo(L"雀洛管理系统", hwnd(), L"导入将删除当前列表内的所有记录,确认继续?")) return;
+  Import(true);
+}
+
+void CMoneyPostageChargeWindow::Import(bool ask) {
+  if (ask && !AskYesNo(L"雀洛管理系统", hwnd(), L"导入将删除当前列表内的所有记录,确认继续?")) return;
   try {
-    PostageCharge::PrepareImportTable(*CreateDbConnection());
+    importConnection_ = PostageCharge::PrepareImportTable(*CreateDbConnection());
     if (!ListImport::RunImport(hwnd(), PostageCharge::PostageImport())) return;
     const decimal threshold = DecimalOr0(GetCtrlText(this, "#edt_weight_abs", L"0.00"));
     threshold_ = threshold.ToWString(4, true);

@@ -23,6 +23,8 @@ class CMoneyPostageChargeWindow : public CEmbeddedWindow {
   void OnLinkedOperation();
   void OnCancelBills();
   void OnImport();
+  // `ask`: the user is asked first whether the list may go.
+  void Import(bool ask);
   void OnExport();
   void BindBillList();
   void ShowTotals();
@@ -34,4 +36,5 @@ class CMoneyPostageChargeWindow : public CEmbeddedWindow {
   std::wstring threshold_ = L"0";  // of the last import
   int company_ = 0;
   bool importMode_ = false;
+  long long importConnection_ = 0;  // the connection whose table holds the import
 };
