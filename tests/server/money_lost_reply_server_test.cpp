@@ -510,6 +510,24 @@ TEST_F(MoneyLostReplyOnServer, WhatAnUnknownBookingWasMadeOfCannotBeChangedBefor
        [](htmlayout::CCoolWindow* w) { return Find(w, L"#tb_list tr[rec_id='32300'] [field='CurMoneyRcv']"); },
        L"90", {{win::IDOK, kUnknown}}, {{win::IDOK, kUnknown}}, L"100.0000", "g_money_inout", "DueID, AmountIn",
        "32300/100.0000"},
+      {"往来对冲", "MoneyDueChargeWindow", nullptr,
+       [](htmlayout::CCoolWindow* w) {
+         Find(w, L"#sel_customer > caption").set_text(L"应收款老客户");
+         const element show = Find(w, L"#btn_show");
+         show.send_event(htmlayout::BUTTON_CLICK, 0, show);
+         qvview::Pump();
+         Find(w, L"#tb_inout_recvable_list").select_all(L"tr:not(.header)").at(2).find_first(
+             L"[field='CurMoney']").set_value(json::value(L"30"));
+         Find(w, L"#tb_inout_payable_list").select_all(L"tr:not(.header)").at(0).find_first(
+             L"[field='CurMoney']").set_value(json::value(L"30"));
+       },
+       "#btn_save",
+       [](htmlayout::CCoolWindow* w) {
+         return Find(w, L"#tb_inout_recvable_list").select_all(L"tr:not(.header)").at(2).find_first(
+             L"[field='CurMoney']");
+       },
+       L"25", {{win::IDOK, kUnknown}}, {{win::IDOK, kUnknown}}, L"30", "g_money_duecharge", "DueID, MoneyTotal",
+       "32302/30.0000,32303/-30.0000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
