@@ -162,7 +162,8 @@ void CSmsSendLogWindow::OnResendBatch() {
                 readBack))
     return;
   const long long left = failed > count ? failed - count : 0;
-  std::wstring text = std::wstring(readBack ? change_outcome::kStoredPrefix : L"") + L"发送批号 " + batchNo + L" \n共发出 " + std::to_wstring(failed) + L" 条\n发送成功 " +
+  std::wstring text = std::wstring(readBack ? change_outcome::kStoredPrefix : L"") + L"发送批号 " + batchNo +
+                      L" \n共发出 " + std::to_wstring(failed) + L" 条\n发送成功 " +
                       std::to_wstring(count) + L"条 \n发送失败: " + std::to_wstring(left) + L" 条\n" +
                       kSmsLogCheckNote;
   if (count != failed) text += L"\n失败原因: " + result;
@@ -171,12 +172,11 @@ void CSmsSendLogWindow::OnResendBatch() {
 
 bool CSmsSendLogWindow::SendOnce(const std::function<void()>& send, const char* countSql, const db::SqlValue& key,
                                  long long sentBefore, int& count, bool& readBack) {
-  long long total = 0, sentNow = sentBefore;
+  long long sentNow = sentBefore;
   const db::GuardedResult r = db::GuardedChange("sms resend", send, [&] {
     ForEachServerRow(
         countSql,
         [&](const soci::row& row) {
-          total = db::CellInt(row, 0);
           sentNow = db::CellInt(row, 1);
           return false;
         },
@@ -218,7 +218,8 @@ void CSmsSendLogWindow::OnResendRecord() {
                 readBack))
     return;
   const long long left = failed > count ? failed - count : 0;
-  std::wstring text = std::wstring(readBack ? change_outcome::kStoredPrefix : L"") + L"共发出 " + std::to_wstring(failed) + L" 条\n发送成功 " + std::to_wstring(count) +
+  std::wstring text = std::wstring(readBack ? change_outcome::kStoredPrefix : L"") + L"共发出 " +
+                      std::to_wstring(failed) + L" 条\n发送成功 " + std::to_wstring(count) +
                       L"条 \n发送失败: " + std::to_wstring(left) + L" 条";
   if (count != failed) text += L"\n失败原因: " + result + L"\n" + kSmsLogCheckNote;
   ShowMessage(true, text, hwnd());
