@@ -25,6 +25,10 @@ class CMoneyPostageChargeWindow : public CEmbeddedWindow {
   void OnImport();
   // `ask`: the user is asked first whether the list may go.
   void Import(bool ask);
+  // Import mode on a connection other than the import's: its table is gone, so what the
+  // list reads under that name is no longer the statement.
+  bool ImportLost();
+  void OfferImportAgain();
   void OnExport();
   void BindBillList();
   void ShowTotals();

@@ -40,13 +40,11 @@ const wchar_t kUnknownOutcomeText[] = L"操作结果未知，已重新读取，�
 const wchar_t kNotStoredText[] = L"网络中断，未保存，已重新连接，请重新保存";
 const wchar_t kImportLostText[] = L"网络中断，已重新连接，导入的物流单已失效，请重新导入。是否现在重新导入?";
 
-namespace {
 long long ConnectionId(soci::session& session) {
   long long id = 0;
   ForEachRow("SELECT CONNECTION_ID()", session, [&](const soci::row& r) { return id = db::CellInt(r, 0), false; });
   return id;
 }
-}  // namespace
 
 long long PrepareImportTable(soci::session& session) {
   ExecuteWithValues(session, kCreateImportTable);

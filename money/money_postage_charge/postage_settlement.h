@@ -17,6 +17,8 @@ namespace PostageCharge {
 // empties it: imports of other sessions never see or remove these rows. Answers the
 // server connection the table belongs to.
 long long PrepareImportTable(soci::session& session);
+// The server connection `session` is on now.
+long long ConnectionId(soci::session& session);
 
 // A statement row: an empty waybill is dropped without a line; cells go as they are,
 // the procedure names a fee or weight that is no number.

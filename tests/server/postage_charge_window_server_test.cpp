@@ -87,5 +87,62 @@ TEST_F(PostageChargeWindowOnServer, AnImportLostWithItsConnectionIsOfferedAgainA
   EXPECT_EQ(std::stoi(Column("SELECT COUNT(*) FROM g_money_due").at(0)), std::stoi(dues_) + 1);
 }
 
+// Declined, the offer leaves the list as it was; a bill cancelled on the reopened
+// connection would list the shared table's rows (none), so the offer comes again instead,
+// and the statement loaded again settles the bill left.
+TEST_F(PostageChargeWindowOnServer, ACancelAfterTheImportWasLostOffersTheImportAgain) {
+  const wchar_t* const kDone = L"处理完成！";
+  const wchar_t* const kOffer = L"网络中断，已重新连接，导入的物流单已失效，请重新导入。是否现在重新导入?";
+  {
+    LostCommitSession lost(&s_, true);
+    Run("MoneyPostageChargeWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      boxes_.ExpectMessageBox(win::IDYES).Text(L"导入将删除当前列表内的所有记录,确认继续?");
+      boxes_.ExpectMessageBox(win::IDOK).Text(kDone);
+      in::Click(Find(w, L"#btn_import"));
+      qvview::Pump();
+      const element list = Find(w, L"#tb_postage_list");
+      lost.ArmBeforeOn("WHERE mp.PostID=");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+      in::TypeText(Find(w, L"#edt_add"), L"ZT32500003\n");
+      EXPECT_TRUE(lost.Dropped());
+
+      SetCtrlText(w, "#edt_moneypay", GetCtrlText(w, "#edt_moneytotal"));
+      boxes_.ExpectMessageBox(win::IDNO).Text(kOffer);
+      in::Click(Find(w, L"#btn_save"));
+      qvview::Pump();
+      EXPECT_EQ(list.select_all(L"tr[rec_id]").size(), 2u) << "declined: the list stays";
+
+      list.find_first(L"tr[rec_id='32501']").set_state(htmlayout::STATE_CHECKED);
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"取消成功!");
+      boxes_.ExpectMessageBox(win::IDYES).Text(kOffer);
+      boxes_.ExpectMessageBox(win::IDOK).Text(kDone);
+      const element cancel = Find(w, L"#menu_postage_cancel");
+      cancel.send_event(htmlayout::MENU_ITEM_CLICK, 0, cancel);
+      qvview::Pump();
+      EXPECT_EQ(boxes_.PendingSteps(), 0u);
+      // The cancelled bill is no open bill now: the import lists it among its refusals.
+      auto* errors = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (errors && errors != w && win::GetWindowTextW(errors->hwnd()) == L"错误列表") {
+        EXPECT_NE(Find(errors, L"#list").text().find(L"ZT32500002"), std::wstring::npos);
+        win::DestroyWindow(errors->hwnd());
+        win::PumpUntilIdle();
+      } else {
+        ADD_FAILURE() << "no error list of the import";
+      }
+      ASSERT_EQ(list.select_all(L"tr[rec_id]").size(), 1u) << "the bill left, imported again";
+
+      SetCtrlText(w, "#edt_moneypay", GetCtrlText(w, "#edt_moneytotal"));
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"邮资结算,建应付单成功!");
+      in::Click(Find(w, L"#btn_save"));
+      qvview::Pump();
+    });
+  }
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(ChargeID, ':', CurStatus) ORDER BY ChargeID) FROM "
+                   "g_money_postagecharge WHERE ChargeID BETWEEN 32500 AND 32503"),
+            std::vector<std::string>{"32500:1,32501:2,32502:0,32503:0"});
+  EXPECT_EQ(std::stoi(Column("SELECT COUNT(*) FROM g_money_due").at(0)), std::stoi(dues_) + 1);
+}
+
 }  // namespace
 }  // namespace qvtest
