@@ -14,6 +14,8 @@
 #include "crm/common/checked_call.h"
 #include "crm/sms_send_log/sms_log_filter.h"
 #include "crm/sms_send_log/sms_recharge.h"
+#include "app/common/change_outcome.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
@@ -153,16 +155,46 @@ void CSmsSendLogWindow::OnResendBatch() {
     return;
   int status = 0, count = 0;
   std::wstring result;
-  if (!CrmUtils::SendSmsBatch(batchNo, status, count, result)) {
-    count = 0;
-    result.clear();
-  }
+  bool readBack = false;
+  // After a lost reply the rows tell what went out; the command is never sent twice.
+  if (!SendOnce([&] { CrmUtils::SendSmsBatchOrRaise(batchNo, status, count, result); },
+                "SELECT SUM(SmsCount), SUM(SendCount) FROM g_sms_send WHERE BatchNO=:BatchNO ", batchNo, sent, count,
+                readBack))
+    return;
   const long long left = failed > count ? failed - count : 0;
-  std::wstring text = L"发送批号 " + batchNo + L" \n共发出 " + std::to_wstring(failed) + L" 条\n发送成功 " +
+  std::wstring text = std::wstring(readBack ? change_outcome::kStoredPrefix : L"") + L"发送批号 " + batchNo +
+                      L" \n共发出 " + std::to_wstring(failed) + L" 条\n发送成功 " +
                       std::to_wstring(count) + L"条 \n发送失败: " + std::to_wstring(left) + L" 条\n" +
                       kSmsLogCheckNote;
   if (count != failed) text += L"\n失败原因: " + result;
   ShowMessage(true, text, hwnd());
+}
+
+bool CSmsSendLogWindow::SendOnce(const std::function<void()>& send, const char* countSql, const db::SqlValue& key,
+                                 long long sentBefore, int& count, bool& readBack) {
+  long long sentNow = sentBefore;
+  const db::GuardedResult r = db::GuardedChange("sms resend", send, [&] {
+    ForEachServerRow(
+        countSql,
+        [&](const soci::row& row) {
+          sentNow = db::CellInt(row, 1);
+          return false;
+        },
+        {key});
+    return true;
+  });
+  readBack = r.readBack;
+  if (r.readBack) {
+    count = sentNow > sentBefore ? static_cast<int>(sentNow - sentBefore) : 0;
+    return true;
+  }
+  if (r.outcome == db::GuardedOutcome::kUnknown || r.outcome == db::GuardedOutcome::kUnknownDown) {
+    if (!r.reconnectFailed) ShowMessage(true, change_outcome::kUnknown, hwnd());
+    return false;
+  }
+  // Refused: nothing went out.
+  if (r.outcome != db::GuardedOutcome::kDone) count = 0;
+  return true;
 }
 
 void CSmsSendLogWindow::OnResendRecord() {
@@ -180,12 +212,14 @@ void CSmsSendLogWindow::OnResendRecord() {
     return;
   int status = 0, count = 0;
   std::wstring result;
-  if (!CrmUtils::SendSmsRecords(recId, status, count, result)) {
-    count = 0;
-    result.clear();
-  }
+  bool readBack = false;
+  if (!SendOnce([&] { CrmUtils::SendSmsRecordsOrRaise(recId, status, count, result); },
+                "SELECT SUM(SmsCount), SUM(SendCount) FROM g_sms_send WHERE RecID=:RecID ", recId, sent, count,
+                readBack))
+    return;
   const long long left = failed > count ? failed - count : 0;
-  std::wstring text = L"共发出 " + std::to_wstring(failed) + L" 条\n发送成功 " + std::to_wstring(count) +
+  std::wstring text = std::wstring(readBack ? change_outcome::kStoredPrefix : L"") + L"共发出 " +
+                      std::to_wstring(failed) + L" 条\n发送成功 " + std::to_wstring(count) +
                       L"条 \n发送失败: " + std::to_wstring(left) + L" 条";
   if (count != failed) text += L"\n失败原因: " + result + L"\n" + kSmsLogCheckNote;
   ShowMessage(true, text, hwnd());

@@ -165,6 +165,7 @@ void LineTable::ClearRows(const std::vector<const char*>& cells) const {
     row.set_state(0, htmlayout::STATE_DISABLED);
     // A cleared line is a new booking.
     row.remove_attribute(L"booking");
+    HoldWhileUnknown(row, false, {});
     for (const char* cell : cells) SetElemText(row, cell, L"");
     SetElemText(row, resultSel_, L"");
   }
@@ -191,6 +192,28 @@ MoneyUtils::BookingOutcome BookKept(const element& holder, const std::function<M
   else
     holder.set_attribute(L"booking", qv::Utf8ToWide(key));
   return out;
+}
+
+void HoldWhileUnknown(const element& root, bool unknown, std::initializer_list<const char*> fields) {
+  if (!root) return;
+  if (!unknown) {
+    for (const element& e : root.select_all(L"[booking-held]")) {
+      e.set_state(0, htmlayout::STATE_DISABLED);
+      e.remove_attribute(L"booking-held");
+    }
+    return;
+  }
+  for (const char* sel : fields)
+    for (const element& e : root.select_all(qv::Utf8ToWide(sel).c_str())) {
+      // A field disabled for another reason stays so when the booking's outcome is read.
+      if (e.get_state(htmlayout::STATE_DISABLED)) continue;
+      e.set_state(htmlayout::STATE_DISABLED);
+      e.set_attribute(L"booking-held", L"1");
+    }
+}
+
+bool KeepsBooking(const element& holder) {
+  return holder && holder.get_attribute(L"booking") != nullptr;
 }
 
 bool IsLocked(CBaseWindow* w) {

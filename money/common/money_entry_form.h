@@ -3,6 +3,7 @@
 // button, pre-deposit area), the numbered line table with a result cell per line,
 // and the save button's save-then-lock switch (`bnew`).
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,13 @@ MoneyUtils::BookingOutcome BookKept(const htmlayout::dom::element& holder,
 // The same with the key in a variable of the window's.
 MoneyUtils::BookingOutcome BookKept(std::string& key, const std::function<MoneyUtils::MoneyResult()>& book,
                                     const wchar_t* failedText = L"执行发生异常!");
+
+// A kept key is sent again by the next press, which then finds the booking made of the
+// values sent the first time: while `unknown`, the fields a booking was made of (under
+// `root`) stay as sent and cannot be edited; once the outcome is known they are released.
+void HoldWhileUnknown(const htmlayout::dom::element& root, bool unknown, std::initializer_list<const char*> fields);
+// Whether `holder` keeps the key of a booking whose outcome is not known.
+bool KeepsBooking(const htmlayout::dom::element& holder);
 
 // The trimmed text of an element under `root`.
 std::wstring TrimmedText(const htmlayout::dom::element& root, const char* sel);

@@ -16,6 +16,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
+#include "money/common/money_entry_form.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "services/basic_tools/current_user.h"
@@ -367,6 +368,8 @@ void CDistributorDetailWindow::RechargeDistributor() {
         return receipt;
       });
   if (b.kind != MoneyUtils::BookingOutcome::kUnknown) recharge_.clear();
+  // The next press sends the kept key and finds the recharge of the amount sent.
+  money_entry::HoldWhileUnknown(root(), !recharge_.empty(), {"#changefee", "#sel_account"});
   switch (b.kind) {
     case MoneyUtils::BookingOutcome::kBooked:
       break;

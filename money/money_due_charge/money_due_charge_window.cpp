@@ -228,6 +228,10 @@ void CMoneyDueChargeWindow::OnSave() {
     }
     return MoneyUtils::MakeMoneyResult(0, L"");
   });
+  // The next press sends the kept key and finds the offsets made of what was sent.
+  money_entry::HoldWhileUnknown(root(), money_entry::KeepsBooking(FindCtrl(this, "#btn_save")),
+                                {"#sel_operator", "#sel_type", "#sel_customer", "#btn_select", "#btn_show",
+                                 "[field='CurMoney']", "[field='CurSummary']"});
   switch (b.kind) {
     case MoneyUtils::BookingOutcome::kBooked:
       break;
@@ -254,6 +258,7 @@ void CMoneyDueChargeWindow::OnReset() {
   money_entry::Unlock(this);
   // What is typed next is a new booking.
   if (const element save = FindCtrl(this, "#btn_save")) save.remove_attribute(L"booking");
+  money_entry::HoldWhileUnknown(root(), false, {});
   for (const char* total : {"#sp_rcv_total", "#sp_pay_total", "#sp_rcvcharge_total", "#sp_paycharge_total"})
     SetCtrlText(this, total, L"0.0000");
   SetCtrlText(this, "#sel_customer>caption", L"");

@@ -130,6 +130,8 @@ void CMoneyDueInitWindow::OnSave() {
     });
     lost = lost || b.lostReply;
     told = told || b.reconnectFailed;
+    // The next press sends the kept key and finds the due made of what was sent.
+    money_entry::HoldWhileUnknown(row, money_entry::KeepsBooking(row), {"input.money", "input.summary"});
     if (b.kind == MoneyUtils::BookingOutcome::kRefused) {
       lines_.SetResult(row, MoneyUtils::ResultMsg(b.result));
       continue;
@@ -146,6 +148,9 @@ void CMoneyDueInitWindow::OnSave() {
     // The due is made; the line tells that its log row is missing.
     lines_.SetResult(row, L"保存成功!" + logError);
   }
+  // Every line's due names the counterpart and its side.
+  money_entry::HoldWhileUnknown(root(), !lines_.table().select_all(L"tr[booking]").empty(),
+                                {"#sel_operator", "#sel_inout_type", "#sel_type", "#sel_customer", "#btn_add"});
   if (lost) {
     // The lines not stored stay open for another press.
     if (!open) money_entry::LockAfterSave(this);
@@ -158,6 +163,7 @@ void CMoneyDueInitWindow::OnSave() {
 
 void CMoneyDueInitWindow::OnReset() {
   money_entry::Unlock(this);
+  money_entry::HoldWhileUnknown(root(), false, {});
   SetCtrlText(this, "#sp_money_total", L"0.0000");
   lines_.ClearRows({"input.money", "input.summary"});
 }

@@ -124,6 +124,14 @@ bool CMoneyInOtherInWindow::ValidateRows(int& kind, int& customerId) {
   return true;
 }
 
+namespace {
+// What a booking is made of: held as sent while its outcome is not known.
+constexpr std::initializer_list<const char*> kLineFields = {"[data='itemtype']", "[data='money']",
+                                                            "[data='summary']"};
+constexpr std::initializer_list<const char*> kFormFields = {"#sel_account", "#sel_type", "#sel_customer",
+                                                            "#btn_add", "#chk_busepre", "#sel_operator"};
+}  // namespace
+
 void CMoneyInOtherInWindow::OnSave() {
   if (money_entry::IsLocked(this)) return OnReset();
   int kind = 0, customerId = 0;
@@ -147,6 +155,7 @@ void CMoneyInOtherInWindow::OnSave() {
     }, usePre ? L"操作发送异常!" : L"执行发生异常!");
     lost = lost || b.lostReply;
     told = told || b.reconnectFailed;
+    money_entry::HoldWhileUnknown(row, money_entry::KeepsBooking(row), kLineFields);
     if (b.kind != MoneyUtils::BookingOutcome::kBooked) {
       const bool refused = b.kind == MoneyUtils::BookingOutcome::kRefused;
       lines_.SetResult(row, refused ? MoneyUtils::ResultMsg(b.result)
@@ -162,6 +171,8 @@ void CMoneyInOtherInWindow::OnSave() {
     money_entry::LineTable::MarkSaved(row);
     row.set_attribute(L"bvalid", L"0");
   }
+  // Every line's booking names the account, the counterpart and how it is paid.
+  money_entry::HoldWhileUnknown(root(), !lines_.table().select_all(L"tr[booking]").empty(), kFormFields);
   if (lost) {
     counterpart_.ShowBalance(kind, customerId, false);
     if (!told) Say(this, money_entry::kOutcomeUnknown);
@@ -179,6 +190,7 @@ void CMoneyInOtherInWindow::OnSave() {
 
 void CMoneyInOtherInWindow::OnReset() {
   money_entry::Unlock(this);
+  money_entry::HoldWhileUnknown(root(), false, {});
   SetCtrlText(this, "#sp_money_total", L"0.0000");
   SetCtrlText(this, "#sel_customer>caption", L"");
   counterpart_.HidePreArea();

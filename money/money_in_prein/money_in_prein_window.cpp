@@ -205,6 +205,11 @@ void CMoneyInPreInWindow::OnSave() {
     }
     return r;
   });
+  // The next press sends the kept key and finds the bill made of what was sent.
+  money_entry::HoldWhileUnknown(root(), money_entry::KeepsBooking(FindCtrl(this, "#btn_save")),
+                                {"#sel_operator", "#sel_customertype", "#sel_customer", "#btn_select", "#sel_account",
+                                 "#sel_itemtype", "#edt_money_total", "#edt_summary", "#sel_operationtype",
+                                 "#edt_operationno"});
   if (money_entry::TellLostBooking(this, b)) return;
   if (b.kind == MoneyUtils::BookingOutcome::kRefused) return Say(this, MoneyUtils::ResultMsg(b.result));
   const std::wstring done = side_.payments ? L"建预付款单成功!" : L"建预收款单成功!";
@@ -219,6 +224,7 @@ void CMoneyInPreInWindow::OnReset() {
   money_entry::Unlock(this);
   // What is typed next is a new booking.
   if (const element save = FindCtrl(this, "#btn_save")) save.remove_attribute(L"booking");
+  money_entry::HoldWhileUnknown(root(), false, {});
   SetCtrlText(this, "#edt_money_total", L"");
   SetCtrlText(this, "#edt_summary", L"");
   SetCtrlText(this, "#edt_operationno", L"");

@@ -371,6 +371,8 @@ void CMoneyInReceivablesWindow::OnSave() {
         usePre ? L"操作发送异常!" : L"执行发生异常!");
     lost = lost || b.lostReply;
     told = told || b.reconnectFailed;
+    // The next press sends the kept key and finds the bill made of what was sent.
+    money_entry::HoldWhileUnknown(row, money_entry::KeepsBooking(row), {amountSel.c_str(), "[field='CurSummary']"});
     if (b.kind == MoneyUtils::BookingOutcome::kBooked) {
       row.set_state(htmlayout::STATE_DISABLED);
       SetElemText(row, "[field='SaveResult']", side_.rowSaved);
@@ -386,6 +388,12 @@ void CMoneyInReceivablesWindow::OnSave() {
     // Nothing more is sent while a bill's outcome is not known.
     if (b.kind == MoneyUtils::BookingOutcome::kUnknown) break;
   }
+  // Every bill names the account, the item and how it is paid; showing the dues again
+  // or spreading a total would drop or change a held line.
+  money_entry::HoldWhileUnknown(root(), !list_.select_all(L"tr[booking]").empty(),
+                                {"#sel_operator", "#sel_type", "#sel_customer", "#btn_select", "#btn_show",
+                                 "#sel_account", "#sel_itemtype", "#edt_money_total", "#btn_auto_dispatch",
+                                 "#btn_auto_dispatch_check", "#chk_busepre", "#create_date_begin", "#create_date_end"});
   if (lost) {
     if (!told) Say(this, money_entry::kOutcomeUnknown);
     if (!failed) money_entry::LockAfterSave(this);
@@ -399,6 +407,7 @@ void CMoneyInReceivablesWindow::OnSave() {
 
 void CMoneyInReceivablesWindow::OnReset() {
   money_entry::Unlock(this);
+  money_entry::HoldWhileUnknown(root(), false, {});
   if (element area = FindCtrl(this, "#td_pre_special")) {
     area.set_style_attribute(L"display", L"none");
     if (element box = area.find_first(L"widget[balance]")) box.set_value(json::value(0));

@@ -78,6 +78,9 @@ void CMoneyTransferWindow::OnSave() {
     }
     return r;
   });
+  // The next press sends the kept key and finds the transfer made of what was sent.
+  money_entry::HoldWhileUnknown(root(), !booking_.empty(),
+                                {"#edt_money", "#sel_account_out", "#sel_account_in", "#edt_summary", "#sel_operator"});
   if (money_entry::TellLostBooking(this, b)) return;
   if (b.kind == MoneyUtils::BookingOutcome::kRefused) return Say(this, MoneyUtils::ResultMsg(b.result));
   if (b.lostReply) {
@@ -91,6 +94,7 @@ void CMoneyTransferWindow::OnSave() {
 void CMoneyTransferWindow::OnReset() {
   money_entry::Unlock(this, L"确定");
   booking_.clear();
+  money_entry::HoldWhileUnknown(root(), false, {});
   SetCtrlText(this, "#edt_money", L"");
   SetCtrlText(this, "#edt_summary", L"");
 }

@@ -14,6 +14,7 @@
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
 #include "db/localconfig/local_config.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -201,8 +202,10 @@ void CMoneyPostageChargeWindow::OnSave() {
   const element save = FindCtrl(this, "#btn_save");
   const wchar_t* bnew = save ? save.get_attribute(L"bnew") : nullptr;
   if (bnew && std::wstring(bnew) == L"1") return OnReset();
-  if (!list_ || !list_.find_first(L"tr:not(.header)"))
+  if (!list_ || !list_.find_first(L"tr:not(.header)")) {
+    if (ImportLost()) return OfferImportAgain();
     return ShowMessage(false, L"要结算的物流单列表为空!", hwnd());
+  }
   const std::wstring amountText = Trim(GetCtrlText(this, "#edt_moneypay", L"0"));
   const std::wstring text = amountText.empty() ? L"0" : amountText;
   if (!BasicTools::IsDecimalText(text, true)) return ShowMessage(false, L"无效的实际结算金额!", hwnd());
@@ -213,6 +216,7 @@ void CMoneyPostageChargeWindow::OnSave() {
     return;
   PostageCharge::SettleRequest q;
   q.importMode = importMode_;
+  q.importConnection = importConnection_;
   q.begin = begin_;
   q.end = end_;
   q.logisticId = company_;
@@ -220,6 +224,7 @@ void CMoneyPostageChargeWindow::OnSave() {
   q.summary = GetCtrlText(this, "#edt_summary", L"");
   q.operatorId = BasicTools::GetCurrentUserId();
   const PostageCharge::SettleResult r = PostageCharge::Settle(q);
+  if (r.importLost) return OfferImportAgain();
   if (r.done) {
     SetCtrlState(this, "#main_div", htmlayout::STATE_DISABLED, 0);
     if (save) {
@@ -288,6 +293,7 @@ void CMoneyPostageChargeWindow::OnCancelBills() {
   if (list_) htmlayout::db_list_behavior::RecountRows(list_);
   if (failed.empty()) {
     ShowMessage(false, L"取消成功!", hwnd());
+    if (ImportLost()) return OfferImportAgain();
     try {
       BindBillList();
     } catch (const std::exception&) {
@@ -303,10 +309,27 @@ void CMoneyPostageChargeWindow::OnCancelBills() {
   }
 }
 
+bool CMoneyPostageChargeWindow::ImportLost() {
+  if (!importMode_) return false;
+  long long now = 0;
+  if (db::GuardedRead("postage import connection", [&] { now = PostageCharge::ConnectionId(*CreateDbConnection()); })
+          .outcome != db::GuardedOutcome::kDone)
+    return false;
+  return now != importConnection_;
+}
+
+void CMoneyPostageChargeWindow::OfferImportAgain() {
+  if (AskYesNo(L"雀洛管理系统", hwnd(), PostageCharge::kImportLostText)) Import(false);
+}
+
 void CMoneyPostageChargeWindow::OnImport() {
-  if (!AskYesNo(L"雀洛管理系统", hwnd(), L"导入将删除当前列表内的所有记录,确认继续?")) return;
+  Import(true);
+}
+
+void CMoneyPostageChargeWindow::Import(bool ask) {
+  if (ask && !AskYesNo(L"雀洛管理系统", hwnd(), L"导入将删除当前列表内的所有记录,确认继续?")) return;
   try {
-    PostageCharge::PrepareImportTable(*CreateDbConnection());
+    importConnection_ = PostageCharge::PrepareImportTable(*CreateDbConnection());
     if (!ListImport::RunImport(hwnd(), PostageCharge::PostageImport())) return;
     const decimal threshold = DecimalOr0(GetCtrlText(this, "#edt_weight_abs", L"0.00"));
     threshold_ = threshold.ToWString(4, true);

@@ -23,6 +23,12 @@ class CMoneyPostageChargeWindow : public CEmbeddedWindow {
   void OnLinkedOperation();
   void OnCancelBills();
   void OnImport();
+  // `ask`: the user is asked first whether the list may go.
+  void Import(bool ask);
+  // Import mode on a connection other than the import's: its table is gone, so what the
+  // list reads under that name is no longer the statement.
+  bool ImportLost();
+  void OfferImportAgain();
   void OnExport();
   void BindBillList();
   void ShowTotals();
@@ -34,4 +40,5 @@ class CMoneyPostageChargeWindow : public CEmbeddedWindow {
   std::wstring threshold_ = L"0";  // of the last import
   int company_ = 0;
   bool importMode_ = false;
+  long long importConnection_ = 0;  // the connection whose table holds the import
 };

@@ -38,11 +38,20 @@ constexpr const char* kPeriodBills =
 
 const wchar_t kUnknownOutcomeText[] = L"操作结果未知，已重新读取，请核对";
 const wchar_t kNotStoredText[] = L"网络中断，未保存，已重新连接，请重新保存";
+const wchar_t kImportLostText[] = L"网络中断，已重新连接，导入的物流单已失效，请重新导入。是否现在重新导入?";
 
-void PrepareImportTable(soci::session& session) {
+long long ConnectionId(soci::session& session) {
+  long long id = 0;
+  ForEachRow("SELECT CONNECTION_ID()", session, [&](const soci::row& r) { return id = db::CellInt(r, 0), false; });
+  return id;
+}
+
+long long PrepareImportTable(soci::session& session) {
   ExecuteWithValues(session, kCreateImportTable);
   ExecuteWithValues(session, "DELETE FROM temp_import_money_postage");
+  return ConnectionId(session);
 }
+
 
 void AppendImportRow(ListImport::ImportRunContext& c, const ListImport::ImportRow& row) {
   const std::wstring postId = Trim(Cell(row, L"PostID"));
@@ -81,6 +90,14 @@ SettleResult Settle(const SettleRequest& q) {
     madeDue = 0;
     result = SettleResult{};
     CTransactionGuard guard(CreateDbConnection());
+    // A reopened connection has no table of the import: what it would read under that
+    // name is the shared one, never the statement the user loaded.
+    if (q.importMode && ConnectionId(*CreateDbConnection()) != q.importConnection) {
+      guard.Rollback();
+      result.importLost = true;
+      result.message = kImportLostText;
+      return;
+    }
     std::vector<int> ids;
     std::set<int> companies;
     const auto collect = [&](const soci::row& row) {
@@ -132,6 +149,11 @@ SettleResult Settle(const SettleRequest& q) {
     result.dueId = result.done ? madeDue : 0;
     if (!r.reconnectFailed)
       result.message = r.outcome == db::GuardedOutcome::kFailed ? kNotStoredText : kUnknownOutcomeText;
+    // Not settled, on a reopened connection: the import went with the old one.
+    if (q.importMode && r.outcome == db::GuardedOutcome::kFailed && !r.reconnectFailed) {
+      result.importLost = true;
+      result.message = kImportLostText;
+    }
     return result;
   }
   if (r.outcome != db::GuardedOutcome::kDone && !r.reconnectFailed) {

@@ -133,6 +133,15 @@ void SendSmsBatchOrRaise(const std::wstring& batchNo, int& status, int& sentCoun
   message = m;
 }
 
+void SendSmsRecordsOrRaise(int recId, int& status, int& sentCount, std::wstring& message) {
+  int s = status, n = sentCount;
+  std::wstring m = message;
+  ExtCommand("sms", "send_msg").Arg(recId).Arg(2).Answer(s).Answer(n).Answer(m).Run();
+  status = s;
+  sentCount = n;
+  message = m;
+}
+
 bool SendSmsRecords(int recId, int& status, int& sentCount, std::wstring& message) {
   return RunSmsCommand(2, nullptr, recId, status, sentCount, message);
 }

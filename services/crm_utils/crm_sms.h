@@ -50,6 +50,7 @@ bool SendSmsBatch(const std::wstring& batchNo, int& status, int& sentCount, std:
 bool SendSmsRecords(int recId, int& status, int& sentCount, std::wstring& message);
 // The batch's send that raises its failure (a lost reply among them).
 void SendSmsBatchOrRaise(const std::wstring& batchNo, int& status, int& sentCount, std::wstring& message);
+void SendSmsRecordsOrRaise(int recId, int& status, int& sentCount, std::wstring& message);
 
 // Waiting rows (1 or 2) become 5; true when at least one changed. Database failures raise.
 bool CancelSmsRecord(int recId);

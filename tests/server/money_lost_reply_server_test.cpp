@@ -429,3 +429,135 @@ TEST_F(MoneyLostReplyOnServer, AKeySentAgainFindsItsBookingAndBooksNothing) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// Both the commit's reply and its read back are lost, so the outcome stays unknown and
+// the key is kept. What the user then types is not taken: the next press finds the
+// booking made of what was sent first, and the window shows that, as the server holds it.
+TEST_F(MoneyLostReplyOnServer, WhatAnUnknownBookingWasMadeOfCannotBeChangedBeforeItIsRead) {
+  struct Case {
+    const char* what;
+    const char* window;
+    void* param;
+    std::function<void(htmlayout::CCoolWindow*)> fill;
+    const char* press;
+    std::function<element(htmlayout::CCoolWindow*)> amount;  // the field the user retypes
+    const wchar_t* retyped;
+    std::vector<std::pair<int, const wchar_t*>> first, second;
+    const wchar_t* shown;  // the amount field after the second press
+    const char* table;
+    const char* columns;
+    const char* stored;
+  };
+  int distributor = 31101;
+  const auto otherLine = [](htmlayout::CCoolWindow* w) {
+    return Find(w, L"#tb_list").select_all(L"tr:not(.header)").at(0).find_first(L"[data='money']");
+  };
+  const auto initLine = [](htmlayout::CCoolWindow* w) {
+    return Find(w, L"#tb_list").select_all(L"tr:not(.header)").at(0).find_first(L"input.money");
+  };
+  const wchar_t* const kAsk = L"确定给该分销商充值？充值金额：200.00,收款账户：星河分销收款账户";
+  const Case cases[] = {
+      {"其它收款", "MoneyInOtherInWindow", nullptr,
+       [](htmlayout::CCoolWindow* w) {
+         Choose(Find(w, L"#sel_account"), json::value(32100));
+         Choose(Find(w, L"#sel_type"), json::value(2));
+         Find(w, L"#sel_customer > caption").set_text(L"预存款老客户");
+         OtherLine(w, 0, 32100, L"15");
+       },
+       "#btn_save", otherLine, L"16", {{win::IDOK, kUnknown}}, {{win::IDOK, kUnknown}}, L"15", "g_money_inout",
+       "AmountIn, CustomerID", "15.0000/32100"},
+      {"账户转账", "MoneyInOutTransferWindow", nullptr,
+       [](htmlayout::CCoolWindow* w) {
+         in::TypeText(Find(w, L"#edt_money"), L"50");
+         Choose(Find(w, L"#sel_account_out"), json::value(32100));
+         Choose(Find(w, L"#sel_account_in"), json::value(5501));
+       },
+       "#btn_save", [](htmlayout::CCoolWindow* w) { return Find(w, L"#edt_money"); }, L"80", {{win::IDOK, kUnknown}},
+       {{win::IDOK, kUnknown}}, L"50", "g_money_inout", "AccountID, AmountIn, AmountOut",
+       "32100/0.0000/50.0000,5501/50.0000/0.0000"},
+      {"distributor recharge", "DistributorDetailWindow", &distributor,
+       [](htmlayout::CCoolWindow* w) {
+         Choose(Find(w, L"#sel_account"), json::value(31101));
+         in::TypeText(Find(w, L"#changefee"), L"200");
+       },
+       "#btn_rechange", [](htmlayout::CCoolWindow* w) { return Find(w, L"#changefee"); }, L"300",
+       {{win::IDYES, kAsk}, {win::IDOK, kUnknown}}, {{win::IDYES, kAsk}, {win::IDOK, kUnknown}}, L"",
+       "g_distri_validbalance_chglog", "DistributorID, Eachfee, Balance", "31101/200.0000/5200.0000"},
+      {"收预收款", "MoneyInPreInWindow", nullptr,
+       [](htmlayout::CCoolWindow* w) {
+         Choose(Find(w, L"#sel_customertype"), json::value(2));
+         Find(w, L"#sel_customer > caption").set_text(L"预存款老客户");
+         Choose(Find(w, L"#sel_account"), json::value(32100));
+         Choose(Find(w, L"#sel_itemtype"), json::value(32101));
+         in::TypeText(Find(w, L"#edt_money_total"), L"30");
+       },
+       "#btn_save", [](htmlayout::CCoolWindow* w) { return Find(w, L"#edt_money_total"); }, L"40",
+       {{win::IDOK, kUnknown}}, {{win::IDOK, kUnknown}}, L"30", "g_money_inout", "CustomerID, AmountIn",
+       "32100/30.0000"},
+      {"期初建帐", "MoneyDueInitWindow", nullptr,
+       [](htmlayout::CCoolWindow* w) {
+         Find(w, L"#sel_customer > caption").set_text(L"预付款供货商");
+         in::SetEditValue(Find(w, L"#tb_list").select_all(L"tr:not(.header)").at(0).find_first(L"input.money"),
+                          L"100");
+       },
+       "#btn_save", initLine, L"120", {{win::IDOK, kUnknown}}, {{win::IDOK, kUnknown}}, L"100", "g_money_due",
+       "CustomerID, MoneyTotal", "32100/-100.0000"},
+      {"收应收款", "MoneyInReceivablesWindow", nullptr,
+       [](htmlayout::CCoolWindow* w) { Dues(w, 2, L"应收款老客户", 32100, L"100"); }, "#btn_save",
+       [](htmlayout::CCoolWindow* w) { return Find(w, L"#tb_list tr[rec_id='32300'] [field='CurMoneyRcv']"); },
+       L"90", {{win::IDOK, kUnknown}}, {{win::IDOK, kUnknown}}, L"100.0000", "g_money_inout", "DueID, AmountIn",
+       "32300/100.0000"},
+      {"往来对冲", "MoneyDueChargeWindow", nullptr,
+       [](htmlayout::CCoolWindow* w) {
+         Find(w, L"#sel_customer > caption").set_text(L"应收款老客户");
+         const element show = Find(w, L"#btn_show");
+         show.send_event(htmlayout::BUTTON_CLICK, 0, show);
+         qvview::Pump();
+         Find(w, L"#tb_inout_recvable_list").select_all(L"tr:not(.header)").at(2).find_first(
+             L"[field='CurMoney']").set_value(json::value(L"30"));
+         Find(w, L"#tb_inout_payable_list").select_all(L"tr:not(.header)").at(0).find_first(
+             L"[field='CurMoney']").set_value(json::value(L"30"));
+       },
+       "#btn_save",
+       [](htmlayout::CCoolWindow* w) {
+         return Find(w, L"#tb_inout_recvable_list").select_all(L"tr:not(.header)").at(2).find_first(
+             L"[field='CurMoney']");
+       },
+       L"25", {{win::IDOK, kUnknown}}, {{win::IDOK, kUnknown}}, L"30", "g_money_duecharge", "DueID, MoneyTotal",
+       "32302/30.0000,32303/-30.0000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restore();
+    {
+      LostCommitSession lost(&s_, true);
+      Run(c.window, c.param, [&](htmlayout::CCoolWindow* w) {
+        c.fill(w);
+        lost.Arm();
+        lost.ThenOn("FROM g_money_booking WHERE ClientKey");
+        for (const auto& [button, text] : c.first) boxes_.ExpectMessageBox(button).Text(text);
+        in::Click(FindCtrl(w, c.press));
+        qvview::Pump();
+        EXPECT_TRUE(lost.Dropped());
+        EXPECT_EQ(boxes_.PendingSteps(), 0u);
+        // The user types another amount while the first one's outcome is unknown.
+        in::SetEditValue(c.amount(w), c.retyped);
+        qvview::Pump();
+        for (const auto& [button, text] : c.second) boxes_.ExpectMessageBox(button).Text(text);
+        in::Click(FindCtrl(w, c.press));
+        qvview::Pump();
+        EXPECT_EQ(boxes_.PendingSteps(), 0u);
+        EXPECT_EQ(c.amount(w).get_value().to_string(), c.shown);
+        // Read and found: the form is free again.
+        EXPECT_FALSE(c.amount(w).get_state(htmlayout::STATE_DISABLED));
+      });
+    }
+    EXPECT_EQ(New(c.table, c.columns), c.stored);
+  }
+}
+
+}  // namespace
+}  // namespace qvtest

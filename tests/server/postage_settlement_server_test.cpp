@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/dti/dti_backend.h"
+#include "db/sql/guarded_run.h"
 
 #include "money/money_postage_charge/postage_settlement.h"
 #include "services/list_import/import_run.h"
@@ -23,7 +24,7 @@ class PostageSettlementOnServer : public qvtest::ImportSamplesOnServer {
  protected:
   void SetUp() override {
     ImportSamplesOnServer::SetUp();
-    PostageCharge::PrepareImportTable(s_);
+    importConnection_ = PostageCharge::PrepareImportTable(s_);
   }
   void TearDown() override {
     // Back to the demo's open bills; payables made here go.
@@ -43,6 +44,7 @@ class PostageSettlementOnServer : public qvtest::ImportSamplesOnServer {
     soci::dti::OpenSession(*s, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
     return s;
   }
+  long long importConnection_ = 0;
   int Dues() { return std::stoi(Column("SELECT COUNT(*) FROM g_money_due")[0]); }
   static PostageCharge::SettleRequest Period(int company) {
     PostageCharge::SettleRequest q;
@@ -111,6 +113,7 @@ TEST_F(PostageSettlementOnServer, ARefusedRowCountsInNeitherTheTotalsNorTheSettl
             Texts{"1|10.0000|11.0000"});
   PostageCharge::SettleRequest q;
   q.importMode = true;
+  q.importConnection = importConnection_;
   q.amount = decimal(11);
   q.summary = L"对账";
   q.operatorId = 1;
@@ -154,6 +157,7 @@ TEST_F(PostageSettlementOnServer, SampleStatementFillsTheBillsAndSettlesIntoOneP
   EXPECT_EQ(marks, (Texts{"32500:0:0:0", "32501:0:0:1", "32502:0.8:1:0", "32503:0:0:2"}));
   PostageCharge::SettleRequest q;
   q.importMode = true;
+  q.importConnection = importConnection_;
   q.amount = decimal(46);
   q.summary = L"十二月";
   q.operatorId = 1;
@@ -225,6 +229,49 @@ TEST_F(PostageSettlementOnServer, ASettlementWhoseReplyIsLostIsReadBackAndMadeOn
   }
 }
 
+// The imported statement lives in its connection's own table: once the connection is
+// reopened, the settlement says the statement is to be imported again and settles
+// nothing, whether the connection dropped before the settlement or at its first read.
+TEST_F(PostageSettlementOnServer, AnImportLostWithItsConnectionIsToBeLoadedAgain) {
+  const struct {
+    const char* what;
+    bool dropAtSettlement;
+  } cases[] = {{"the connection dropped and was reopened before", false},
+               {"the connection dropped at the settlement's first read", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = Dues();
+    {
+      qvtest::LostCommitSession lost(&s_, true);
+      soci::session& own = *CreateDbConnection();
+      PostageCharge::SettleRequest q;
+      q.importMode = true;
+      q.importConnection = PostageCharge::PrepareImportTable(own);
+      q.amount = decimal(11);
+      q.operatorId = 1;
+      ListImport::ImportRunContext rows(own, "temp_import_money_postage", {"PostID", "Weight", "PostFee", "Summary"},
+                                        PostageCharge::PostageImport().form);
+      PostageCharge::AppendImportRow(rows, {{L"PostID", L"ZT32500001"}, {L"Weight", L"1"}, {L"PostFee", L"11"}});
+      rows.Flush();
+      ASSERT_FALSE(rows.Failed());
+      if (c.dropAtSettlement) {
+        lost.ArmBeforeOn("SELECT CONNECTION_ID()");
+      } else {
+        lost.ArmBeforeOn("SELECT 'still there'");
+        EXPECT_EQ(db::GuardedRead("ping", [] { ExecuteSql("SELECT 'still there'"); }).outcome,
+                  db::GuardedOutcome::kDone);
+      }
+      const PostageCharge::SettleResult r = PostageCharge::Settle(q);
+      EXPECT_TRUE(lost.Dropped());
+      EXPECT_FALSE(r.done);
+      EXPECT_TRUE(r.importLost);
+      EXPECT_EQ(r.message, L"网络中断，已重新连接，导入的物流单已失效，请重新导入。是否现在重新导入?");
+    }
+    EXPECT_EQ(Dues(), before);
+    EXPECT_EQ(Column("SELECT CurStatus FROM g_money_postagecharge WHERE ChargeID=32500"), Texts{"0"});
+  }
+}
+
 TEST_F(PostageSettlementOnServer, RefusalsRollEverythingBack) {
   ExecuteWithValues(s_,
                     "INSERT INTO temp_import_money_postage(PostID, Weight, PostFee, Summary) VALUES "
@@ -232,6 +279,7 @@ TEST_F(PostageSettlementOnServer, RefusalsRollEverythingBack) {
   const int before = Dues();
   PostageCharge::SettleRequest twoCompanies;
   twoCompanies.importMode = true;
+  twoCompanies.importConnection = importConnection_;
   twoCompanies.amount = decimal(19);
   const struct {
     const char* what;

@@ -58,12 +58,27 @@ TEST_F(PurchaseAOrderServer, AnArrivalInStockSavedHasANewStockInAndTheOldOneWrit
   EXPECT_EQ(OrderLines(26102)[0], "26101:8/5/0/3");
 }
 
-// 重新入库 from the arrival desk on an arrival in stock, the save's COMMIT reply lost:
-// read back and told stored; with the read back lost too, told unknown and the editor
-// closes, so no second press can take the arrival in again. Either way one new stock-in.
+// 重新入库 from the arrival desk on an arrival in stock, a reply lost at each point of the
+// save: what was not stored is told so and the next press saves it; what was stored is
+// read back and told; with the read back lost too, told unknown and the editor closes, so
+// no second press can take the arrival in again. Every way one new stock-in, stock 3.
 TEST_F(PurchaseAOrderServer, ARestockWhoseReplyIsLostIsToldAndTakenInOnce) {
-  for (const bool readBackLost : {false, true}) {
-    SCOPED_TRACE(readBackLost ? "the read back lost too" : "the commit's reply lost");
+  enum Arm { kCallReplyLost, kCallLost, kCommitLost, kCommitRan, kCommitAndReadBackLost };
+  const wchar_t* const kNotStored = L"网络中断，到货单未保存，已重新连接，请重新保存";
+  const struct {
+    const char* what;
+    Arm arm;
+    const wchar_t* told;
+    const wchar_t* again;  // the second press (nullptr: the editor closed)
+  } cases[] = {
+      {"the stock-in procedure's reply lost", kCallReplyLost, kNotStored, L"操作完成"},
+      {"the stock-in procedure's request lost", kCallLost, kNotStored, L"操作完成"},
+      {"the commit never arrived", kCommitLost, kNotStored, L"操作完成"},
+      {"the commit's reply lost", kCommitRan, L"网络中断，已重新连接并核对：操作完成", nullptr},
+      {"the read back lost too", kCommitAndReadBackLost, L"操作结果未知，已重新读取，请核对", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     RestoreDemo();
     int editorResult = 0;
     {
@@ -76,12 +91,25 @@ TEST_F(PurchaseAOrderServer, ARestockWhoseReplyIsLostIsToldAndTakenInOnce) {
         EXPECT_TRUE(htmlayout::input::Click(row));
         InActiveDialog("PurchaseAOrderWindow", [&](htmlayout::CCoolWindow* editor) {
           Leave(editor, Cell(Line(editor, 26101), L"GoodsCount"), L"3");
-          lost.Arm();
-          if (readBackLost) lost.ThenOn("g_purchase_arrivalorder");
-          boxes_.ExpectMessageBox(win::IDOK).Text(readBackLost ? L"操作结果未知，已重新读取，请核对"
-                                                               : L"网络中断，已重新连接并核对：操作完成");
+          switch (c.arm) {
+            case kCallReplyLost: lost.ArmOn("SP_PURCHASE_AORDER_RETURNCHECK"); break;
+            case kCallLost: lost.ArmBeforeOn("SP_PURCHASE_AORDER_RETURNCHECK"); break;
+            case kCommitLost: lost.ArmBeforeCommit(); break;
+            case kCommitRan: lost.Arm(); break;
+            case kCommitAndReadBackLost:
+              lost.Arm();
+              lost.ThenOn("g_purchase_arrivalorder");
+              break;
+          }
+          boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
           Click(editor, L"#btn_save");
           EXPECT_TRUE(lost.Dropped());
+          if (c.again) {
+            EXPECT_EQ(editor->ModalResult, -1) << "the editor stays for another press";
+            boxes_.ExpectMessageBox(win::IDOK).Text(c.again);
+            Click(editor, L"#btn_save");
+          }
+          EXPECT_EQ(boxes_.PendingSteps(), 0u);
           editorResult = editor->ModalResult;
         });
         Menu(w, row, L"#mnu_abort_purchase");

@@ -180,6 +180,63 @@ TEST_F(SmsWindowsOnServer, ASendCommandWhoseReplyIsLostIsReadBackAndNotRepeated)
   }
 }
 
+// The send command lost on its way, or its reply lost together with the read back: the
+// command goes once, the batch is queued once, and the window closes telling what it knows
+// (the rows left waiting, or that the outcome is unknown), never a second send.
+TEST_F(SmsWindowsOnServer, ASendCommandLostOnItsWayOrWithItsReadBackGoesOnce) {
+  const struct {
+    const char* what;
+    bool requestLost;
+    const wchar_t* start;  // what the told text begins with
+    const wchar_t* holds;  // and holds
+  } cases[] = {
+      {"the command lost on its way", true, L"网络中断，已重新连接并核对：发送批号", L"待发送 2 条，未重复发送"},
+      {"its reply and the read back lost", false, L"操作结果未知，已重新读取，请核对\n发送批号", L"发送批号"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExecuteWithValues(s_, "DELETE FROM g_sms_send WHERE Msg LIKE '%服务端测试%'");
+    CrmUtils::SmsSendParams bulk;
+    bulk.type = L"tels";
+    bulk.smsType = 7;
+    bulk.phones = {L"13934109001", L"13934109002"};
+    int result = 0, commands = 0;
+    {
+      LostCommitSession lost(&s_, true);
+      result = Run("SmsSendWindow", &bulk, [&](CCoolWindow* w) {
+        ASSERT_TRUE(w);
+        SetCtrlText(w, "#pt_msg", L"服务端测试 命令丢失 退订回T");
+        boxes_.ExpectMessageBox(win::IDYES);
+        boxes_.ExpectMessageBox(win::IDOK);
+        if (c.requestLost) {
+          lost.ArmBeforeOn("sys_ext_cmd");
+        } else {
+          lost.ArmOn("sys_ext_cmd");
+          lost.ThenOn("FROM g_sms_send WHERE BatchNO");
+        }
+        in::Click(FindCtrl(w, "#btn_save"));
+        EXPECT_TRUE(lost.Dropped());
+        EXPECT_EQ(boxes_.PendingSteps(), 0u);
+      });
+      commands = lost.CountSent("sys_ext_cmd");
+    }
+    EXPECT_EQ(result, 1) << "the window closed";
+    EXPECT_EQ(commands, 1) << "the send command went once";
+    const auto shown = boxes_.Boxes();
+    ASSERT_FALSE(shown.empty());
+    const std::wstring told = shown.back().text;
+    EXPECT_EQ(told.rfind(c.start, 0), 0u) << qv::WideToUtf8(told);
+    EXPECT_NE(told.find(c.holds), std::wstring::npos) << qv::WideToUtf8(told);
+    EXPECT_EQ(One("SELECT CONCAT(COUNT(DISTINCT BatchNO), ':', SUM(SmsCount)) FROM g_sms_send WHERE Msg LIKE "
+                  "'%服务端测试%'"),
+              "1:2")
+        << "one batch, queued once";
+    if (c.requestLost) {
+      EXPECT_EQ(One("SELECT MAX(CurStatus) FROM g_sms_send WHERE Msg LIKE '%服务端测试%'"), "1") << "not sent";
+    }
+  }
+}
+
 TEST_F(SmsWindowsOnServer, TemplateCreatedThroughTheEditor) {
   EXPECT_EQ(Run("SmsTemplateDetailWindow", nullptr,
                 [&](CCoolWindow* w) {
