@@ -37,8 +37,12 @@ using htmlayout::dom::element;
 namespace {
 
 constexpr char kLinesKey[] = "stock_lock_detail_info";
+// The save's removal looks up each stored line's SpecID here: without the key that is a
+// scan of the whole table per line, and a DELETE leaves the emptied rows of a temporary
+// table behind (they are never purged), so each save of the session scanned more.
 constexpr char kTempTable[] =
-    "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stock_lock_spec(SpecID INT,SpecBarcode VARCHAR(50),Num DECIMAL(19,4))";
+    "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stock_lock_spec(SpecID INT,SpecBarcode VARCHAR(50),Num DECIMAL(19,4),"
+    "KEY(SpecID))";
 // DELETE, not TRUNCATE: the save empties it inside its transaction.
 constexpr char kTempEmpty[] = "DELETE FROM tmp_stock_lock_spec";
 
@@ -98,6 +102,20 @@ namespace stock_lock {
 
 std::wstring PeriodText(const std::wstring& date, const std::wstring& time) {
   return time == L"00:00:00" || time.empty() ? date : date + L" " + time;
+}
+
+void SaveLockLines(soci::session& s, int lockId, const std::vector<db::SqlValues>& lines) {
+  ExecuteWithValues(s, kTempTable);
+  ExecuteWithValues(s, kTempEmpty);
+  BasicTools::InsertRowsBound(s, "tmp_stock_lock_spec", {"SpecID", "Num"}, lines, 100);
+  ExecuteWithValues(s,
+                    "DELETE FROM g_stock_lockdetail WHERE LockID=:LockID AND SpecID NOT IN (SELECT SpecID FROM "
+                    "tmp_stock_lock_spec)",
+                    {lockId});
+  ExecuteWithValues(s,
+                    "INSERT INTO g_stock_lockdetail(LockID,SpecID,Stock) SELECT :Lock,SpecID,Num FROM "
+                    "tmp_stock_lock_spec ON DUPLICATE KEY UPDATE Stock=VALUES(Stock)",
+                    {lockId});
 }
 
 ListImport::ImportMember LockImportMember() {
@@ -388,8 +406,6 @@ bool CStockLockDetailWindow::Save() {
       guard.Rollback();
       return refuse(L"名称已被使用，策略编号:" + qv::Utf8ToWide(other));
     }
-    ExecuteWithValues(s, kTempTable);
-    ExecuteWithValues(s, kTempEmpty);
     std::wstring logText;
     const db::SqlValues fields{qv::WideToUtf8(name), warehouse, qv::WideToUtf8(start), qv::WideToUtf8(end),
                                qv::WideToUtf8(remark), blocked};
@@ -415,15 +431,7 @@ bool CStockLockDetailWindow::Save() {
       ExecuteSql("stock_lock_update", update);
       logText = L"修改库存锁定策略，编号:";
     }
-    BasicTools::InsertRowsBound(s, "tmp_stock_lock_spec", {"SpecID", "Num"}, staged, 100);
-    ExecuteWithValues(s,
-                      "DELETE FROM g_stock_lockdetail WHERE LockID=:LockID AND SpecID NOT IN (SELECT SpecID FROM "
-                      "tmp_stock_lock_spec)",
-                      {id});
-    ExecuteWithValues(s,
-                      "INSERT INTO g_stock_lockdetail(LockID,SpecID,Stock) SELECT :Lock,SpecID,Num FROM "
-                      "tmp_stock_lock_spec ON DUPLICATE KEY UPDATE Stock=VALUES(Stock)",
-                      {id});
+    stock_lock::SaveLockLines(s, id, staged);
     std::string number;
     ForEachRow("SELECT LockNO FROM g_stock_lock WHERE LockID=:LockID", s,
                [&](const soci::row& r) { return number = db::CellText(r, 0), false; }, {id});

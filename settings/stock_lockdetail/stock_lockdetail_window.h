@@ -8,10 +8,12 @@
 #include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
+#include "db/sql/sql_value.h"
 #include "services/list_import/import_run.h"
 
 namespace soci {
 class row;
+class session;
 }
 
 namespace stock_lock {
@@ -25,6 +27,10 @@ std::wstring PeriodText(const std::wstring& date, const std::wstring& time);
 // The import of merchant codes and quantities into tmp_stock_lock_spec on the
 // caller's session (a table of that session, so no copy is made).
 ListImport::ImportMember LockImportMember();
+
+// The strategy's lines become `lines` (SpecID and quantity each), inside the caller's
+// transaction: lines no longer listed are removed, the others inserted or updated.
+void SaveLockLines(soci::session& s, int lockId, const std::vector<db::SqlValues>& lines);
 
 }  // namespace stock_lock
 
