@@ -18,9 +18,10 @@
 //                           five tabs and two dialogs open against one tab
 //   BM_LongDayDesks         a clerk's day: the day's desks opened as tabs and closed again,
 //                           50 times; resident and proportional memory of this process and
-//                           of its web processes after cycles 1, 10 and 50 (goal: after 50
-//                           within 10 % of after 10); the heap a tab leaves against what a
-//                           bare view made and destroyed leaves
+//                           of its web processes after cycles 1, 10 and 50, each the least
+//                           of its readings over 16 s (goal: after 50 within 10 % of after
+//                           10); the heap a tab leaves against what a bare view made and
+//                           destroyed leaves
 // A window counts as drawn at the moment its view's report of the paint reaches this
 // process, on either side, not when a loop next looks.
 // Every click, the program's and the bare one's alike, comes after the same pause, as a
@@ -752,11 +753,7 @@ struct DayMemory {
   double Total() const { return pssMb + webPssMb; }
 };
 
-DayMemory MemoryNow() {
-  // The web process looks at its memory every 5 s and gives back what closed pages left
-  // only then: a figure taken between two looks says when the last one was, not what
-  // the day holds. Measured after one look has surely passed.
-  qvdisplay::RunUntil([] { return false; }, 6000);
+DayMemory ReadMemory() {
   DayMemory m;
   m.rssMb = qvtest::ResidentKb(getpid()) / 1024.0;
   m.pssMb = PssKb(getpid()) / 1024.0;
@@ -767,6 +764,22 @@ DayMemory MemoryNow() {
     m.webPssMb += PssKb(p) / 1024.0;
   }
   return m;
+}
+
+DayMemory MemoryNow() {
+  // The web process looks at its memory every 5 s and gives back what closed pages left
+  // only then, and not at every look: through a day its size is a saw between 100 and
+  // 290 MB, so one reading says where on the saw it fell, not what the day holds. The
+  // least of the readings over three looks and more (once a second for 16 s, after one
+  // look has surely passed) is what the day keeps.
+  qvdisplay::RunUntil([] { return false; }, 6000);
+  DayMemory least = ReadMemory();
+  for (int s = 0; s < 16; ++s) {
+    qvdisplay::RunUntil([] { return false; }, 1000);
+    const DayMemory m = ReadMemory();
+    if (m.Total() < least.Total()) least = m;
+  }
+  return least;
 }
 
 void BM_LongDayDesks(benchmark::State& st) {

@@ -7,9 +7,10 @@
 //                  start and code lookup, 20 bound inserts of 100 rows and its answer
 //                  query; cpu_ratio the same on the calling thread's CPU alone (the
 //                  developer's server and MariaDB work elsewhere);
-//   BM_LockSave    the save's server steps for 1,000 lines (staging, removing the lines
-//                  no longer there, the insert-or-update) against a bare insert of the
-//                  same 1,000 rows.
+//   BM_LockSave    the save's server steps for 1,000 lines (the window's SaveLockLines:
+//                  staging, removing the lines no longer there, the insert-or-update)
+//                  against a bare insert of the same 1,000 rows; every round saves again
+//                  on the same session, as a clerk's day does.
 // Skipped with a message where no MariaDB can be started.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
@@ -34,11 +35,8 @@ constexpr int kSaveLines = 1000;
 constexpr int kLockId = 38599;
 
 struct LockServer : qvbench::OrderBenchServer {
-  LockServer() : OrderBenchServer(kFolder, 2, "setting/stock_setting/stock_lockdetail.html") {
-    ExecuteWithValues(session,
-                      "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stock_lock_spec(SpecID INT,SpecBarcode VARCHAR(50),"
-                      "Num DECIMAL(19,4))");
-  }
+  // The session's staging table is made by the members measured, as the window's are.
+  LockServer() : OrderBenchServer(kFolder, 2, "setting/stock_setting/stock_lockdetail.html") {}
 };
 
 void BM_LockImport(benchmark::State& state) {
@@ -108,18 +106,7 @@ void BM_LockSave(benchmark::State& state) {
   }
   qvbench::CompareWithReference<std::chrono::steady_clock>(
       state, 1,
-      [&] {
-        ExecuteWithValues(s, "DELETE FROM tmp_stock_lock_spec");
-        BasicTools::InsertRowsBound(s, "tmp_stock_lock_spec", {"SpecID", "Num"}, lines, 100);
-        ExecuteWithValues(s,
-                          "DELETE FROM g_stock_lockdetail WHERE LockID=:LockID AND SpecID NOT IN (SELECT SpecID FROM "
-                          "tmp_stock_lock_spec)",
-                          {kLockId});
-        ExecuteWithValues(s,
-                          "INSERT INTO g_stock_lockdetail(LockID,SpecID,Stock) SELECT :Lock,SpecID,Num FROM "
-                          "tmp_stock_lock_spec ON DUPLICATE KEY UPDATE Stock=VALUES(Stock)",
-                          {kLockId});
-      },
+      [&] { stock_lock::SaveLockLines(s, kLockId, lines); },
       [&] {
         ExecuteWithValues(s, "DELETE FROM g_stock_lockdetail WHERE LockID=:LockID", {kLockId});
         BasicTools::InsertRowsBound(s, "g_stock_lockdetail", {"LockID", "SpecID", "Stock"}, bare, 100);

@@ -421,9 +421,10 @@ void GiveSlot(void* p, bool text) {
 }  // namespace
 
 void TrimPools() {
-  // Pages of a few thousand nodes come and go all the time: only a large free list is
-  // worth a walk.
-  constexpr size_t kFrom = 65536, kKeep = 8192;  // slots
+  // Dialogs of a few hundred nodes come and go all the time: only a list's worth of free
+  // slots is worth a walk. None are kept: a closed page of a thousand rows held 1.5 MB
+  // of slots in use by no page, and new chunks for the next page cost no more to fill.
+  constexpr size_t kFrom = 4096, kKeep = 0;  // slots
   size_t freed = 0;
   auto trim = [&](Pool& pool, FreeList& fl, size_t size) {
     if (fl.count < fl.trimmed_at + kFrom) return;

@@ -91,6 +91,19 @@ std::wstring PeriodText(const std::wstring& date, const std::wstring& time) {
   return time == L"00:00:00" || time.empty() ? date : date + L" " + time;
 }
 
+void SaveLockLines(soci::session& s, int lockId, const std::vector<db::SqlValues>& lines) {
+  ExecuteWithValues(s, kLockTempTable);
+  ExecuteWithValues(s, kLockTempEmpty);
+  BasicTools::InsertRowsBound(s, "tmp_stock_lock_spec", {"SpecID", "Num"}, lines, 100);
+  ExecuteWithValues(s,
+                    "DELETE FROM g_stock_lockdetail WHERE LockID=:LockID AND SpecID NOT IN (SELECT SpecID FROM "
+                    "tmp_stock_lock_spec)",
+                    {lockId});
+  ExecuteWithValues(s,
+                    "INSERT INTO g_stock_lockdetail(LockID,SpecID,Stock) SELECT :Lock,SpecID,Num FROM "
+                    "tmp_stock_lock_spec ON DUPLICATE KEY UPDATE Stock=VALUES(Stock)",
+                    {lockId});
+}
 
 }  // namespace stock_lock
 
@@ -346,8 +359,6 @@ bool CStockLockDetailWindow::Save() {
       guard.Rollback();
       return refuse(L"名称已被使用，策略编号:" + qv::Utf8ToWide(other));
     }
-    ExecuteWithValues(s, stock_lock::kLockTempTable);
-    ExecuteWithValues(s, stock_lock::kLockTempEmpty);
     std::wstring logText;
     const db::SqlValues fields{qv::WideToUtf8(name), warehouse, qv::WideToUtf8(start), qv::WideToUtf8(end),
                                qv::WideToUtf8(remark), blocked};
@@ -373,15 +384,7 @@ bool CStockLockDetailWindow::Save() {
       ExecuteSql("stock_lock_update", update);
       logText = L"修改库存锁定策略，编号:";
     }
-    BasicTools::InsertRowsBound(s, "tmp_stock_lock_spec", {"SpecID", "Num"}, staged, 100);
-    ExecuteWithValues(s,
-                      "DELETE FROM g_stock_lockdetail WHERE LockID=:LockID AND SpecID NOT IN (SELECT SpecID FROM "
-                      "tmp_stock_lock_spec)",
-                      {id});
-    ExecuteWithValues(s,
-                      "INSERT INTO g_stock_lockdetail(LockID,SpecID,Stock) SELECT :Lock,SpecID,Num FROM "
-                      "tmp_stock_lock_spec ON DUPLICATE KEY UPDATE Stock=VALUES(Stock)",
-                      {id});
+    stock_lock::SaveLockLines(s, id, staged);
     std::string number;
     ForEachRow("SELECT LockNO FROM g_stock_lock WHERE LockID=:LockID", s,
                [&](const soci::row& r) { return number = db::CellText(r, 0), false; }, {id});

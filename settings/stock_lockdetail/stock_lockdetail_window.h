@@ -8,10 +8,12 @@
 #include "app/common/change_outcome.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
+#include "db/sql/sql_value.h"
 #include "services/list_import/import_run.h"
 
 namespace soci {
 class row;
+class session;
 }
 
 namespace stock_lock {
@@ -22,9 +24,13 @@ inline constexpr wchar_t kModule[] = L"库存锁定策略";
 // the date, a blank and the time. Start and end are compared as these texts.
 std::wstring PeriodText(const std::wstring& date, const std::wstring& time);
 
-// The session's table of imported and checked lines.
+// The session's table of imported and checked lines. The save's removal looks up each
+// stored line's SpecID here: without the key that is a scan of the whole table per line,
+// and a DELETE leaves the emptied rows of a temporary table behind (they are never
+// purged), so each save of the session scanned more.
 inline constexpr char kLockTempTable[] =
-    "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stock_lock_spec(SpecID INT,SpecBarcode VARCHAR(50),Num DECIMAL(19,4))";
+    "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_stock_lock_spec(SpecID INT,SpecBarcode VARCHAR(50),Num DECIMAL(19,4),"
+    "KEY(SpecID))";
 // DELETE, not TRUNCATE: the save empties it inside its transaction.
 inline constexpr char kLockTempEmpty[] = "DELETE FROM tmp_stock_lock_spec";
 
@@ -34,6 +40,10 @@ decimal LockQuantityOf(const std::wstring& text);
 // The import of merchant codes and quantities into tmp_stock_lock_spec on the
 // caller's session (a table of that session, so no copy is made); stock_lock_import.cpp.
 ListImport::ImportMember LockImportMember();
+
+// The strategy's lines become `lines` (SpecID and quantity each), inside the caller's
+// transaction: lines no longer listed are removed, the others inserted or updated.
+void SaveLockLines(soci::session& s, int lockId, const std::vector<db::SqlValues>& lines);
 
 }  // namespace stock_lock
 

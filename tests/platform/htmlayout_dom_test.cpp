@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <functional>
@@ -993,4 +994,43 @@ TEST(HtmlDom, WhiteSpaceAndClosingAcrossNesting) {
     doc.LoadHtmlW(std::wstring(L"<html><body>") + c.markup);
     EXPECT_EQ(doc.root().find_first(L"body").html(false), c.body) << c.markup;
   }
+}
+
+namespace {
+double HeapInUse() {
+  const struct mallinfo2 mi = mallinfo2();
+  return double(mi.uordblks) + double(mi.hblkhd);
+}
+}  // namespace
+
+// A list page of a thousand rows, once closed, leaves the heap about as it found it:
+// its nodes' slots go back rather than waiting in the engine for a page that may never
+// come.
+TEST(HtmlDom, AClosedListOfAThousandRowsGivesItsNodesBack) {
+  auto page = [](int rows) {
+    std::wstring html = L"<html><body><table id=list>";
+    for (int i = 0; i < rows; ++i) {
+      html += L"<tr rec_id=" + std::to_wstring(i) + L">";
+      for (int c = 0; c < 10; ++c) html += L"<td>单元" + std::to_wstring(i * 10 + c) + L"</td>";
+      html += L"</tr>";
+    }
+    return html + L"</table></body></html>";
+  };
+  {
+    // what any page leaves for the next (styles, names) is made by a small one first
+    Document warm;
+    warm.LoadHtmlW(page(20));
+  }
+  const std::wstring big = page(1000);
+  const double before = HeapInUse();
+  double peak = 0;
+  {
+    Document doc;
+    doc.LoadHtmlW(big);
+    ASSERT_EQ(doc.root().find_first(L"#list").children_count(), 1000u);
+    peak = HeapInUse();
+  }
+  const double after = HeapInUse();
+  ASSERT_GT(peak - before, 1e6);
+  EXPECT_LT(after - before, (peak - before) / 10) << "before " << before << " peak " << peak << " after " << after;
 }
