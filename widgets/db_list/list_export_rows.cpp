@@ -3,6 +3,8 @@
 #include <soci/soci.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -10,10 +12,12 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 
 #include "db/localconfig/local_config.h"
 #include "db/soci/db_error.h"
 #include "db/sql/list_sql.h"
+#include "db/sql/row_cells.h"
 #include "db/sql/row_cursor.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -52,9 +56,7 @@ std::string ExportPageSql(std::string sql, const std::vector<std::string>& leftO
 
 namespace {
 
-std::unique_ptr<db::RowCursor> RunPage(soci::session& session, const db::ListStatement& ls,
-                                       const ListExportSource& source, int page) {
-  const std::string sql = ExportPageSql(ls.sql, source.leftOut, source.serverPaging, page, source.pageSize);
+std::unique_ptr<db::RowCursor> RunSql(soci::session& session, const db::ListStatement& ls, const std::string& sql) {
   CAnyTypeHolderList holders;
   auto st = std::make_unique<soci::statement>(session);
   db::BindListValues(*st, holders, ls);
@@ -64,25 +66,216 @@ std::unique_ptr<db::RowCursor> RunPage(soci::session& session, const db::ListSta
   return std::make_unique<db::RowCursor>(session, std::move(st));
 }
 
-// Page `page` on the session of the thread this runs on, once more after a reconnect
-// when it failed before any row came; on its first row, or null when it has none.
-std::unique_ptr<db::RowCursor> FetchPage(const db::ListStatement& ls, const ListExportSource& source, int page) {
-  soci::session& session = source.config ? LocalConfigSession() : *CreateDbConnection();
-  std::unique_ptr<db::RowCursor> cursor;
-  try {
-    cursor = RunPage(session, ls, source, page);
-  } catch (const soci::soci_error& e) {
-    if (source.config || !MayRepeatAfterReconnect(e, false) || !ReconnectDb())
-      throw soci::soci_error(db::ErrorMessage(e));
+bool ParseKey(const std::string& text, long long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(text.c_str(), &end, 10);
+  return errno == 0 && end && *end == '\0';
+}
+
+// How the pages after the first are read. Skipping (LIMIT offset, size) sorts and
+// passes over every row before the page again, so a statement whose rows have a
+// unique key is read by it instead: by the last key read when the statement is
+// ordered by the key alone, else by the keys read in order once (the key breaking
+// ties of the order) and then the rows by batches of keys. A statement that is not
+// a plain SELECT, has no order, no single-column integer primary key on its first
+// table or rows that repeat that key is skipped through as before.
+class ExportPager {
+ public:
+  ExportPager(const db::ListStatement& ls, const ListExportSource& source) : ls_(ls), source_(source) {
+    sql_ = source.leftOut.empty() ? ls.sql : db::WithoutSelectColumns(ls.sql, source.leftOut);
+  }
+
+  // Page `page` (from 0) on the session of the thread this runs on, once more after a
+  // reconnect when it failed before any row came; on its first row, or null when it
+  // has none. `kept`: its rows were taken from the session.
+  std::unique_ptr<db::RowCursor> Fetch(int page, bool* kept) {
+    soci::session& session = source_.config ? LocalConfigSession() : *CreateDbConnection();
+    if (page == 0) Plan(session);
+    const std::string sql = PageSql(page);
+    std::unique_ptr<db::RowCursor> cursor;
     try {
-      cursor = RunPage(session, ls, source, page);
-    } catch (const soci::soci_error& again) {
-      throw soci::soci_error(db::ErrorMessage(again));
+      cursor = RunSql(session, ls_, sql);
+    } catch (const soci::soci_error& e) {
+      if (source_.config || !MayRepeatAfterReconnect(e, false) || !ReconnectDb())
+        throw soci::soci_error(db::ErrorMessage(e));
+      try {
+        cursor = RunSql(session, ls_, sql);
+      } catch (const soci::soci_error& again) {
+        throw soci::soci_error(db::ErrorMessage(again));
+      }
+    }
+    if (!cursor->Next()) cursor.reset();
+    *kept = cursor && cursor->KeepRows();
+    if (mode_ == Mode::AfterKey) NoteLastKey(cursor.get(), *kept);
+    return cursor;
+  }
+
+  // Whether the page after page `page` of `pageRows` rows, `read` rows in all, can
+  // hold more: a short page is the last, and so is the full page that reaches a count
+  // known before; by batches of keys, the last batch.
+  bool More(int page, long long pageRows, long long read) const {
+    if (mode_ == Mode::KeyBatches) return static_cast<std::size_t>(page + 1) < batches_.size();
+    return pageRows >= source_.pageSize && (source_.rowCount <= 0 || read < source_.rowCount);
+  }
+
+ private:
+  enum class Mode { Skip, AfterKey, KeyBatches };
+  // Keys read a request: far below what one reply may carry.
+  static constexpr int kKeysPerRead = 50000;
+
+  std::string Skipping(int page) const {
+    return ExportPageSql(ls_.sql, source_.leftOut, source_.serverPaging, page, source_.pageSize);
+  }
+
+  std::string PageSql(int page) const {
+    if (page == 0 || mode_ == Mode::Skip) {
+      if (mode_ == Mode::KeyBatches) return BatchSql(0);
+      return Skipping(page);
+    }
+    if (mode_ == Mode::KeyBatches) return BatchSql(static_cast<std::size_t>(page));
+    if (!haveLast_) return Skipping(page);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " %s %lld", desc_ ? "<" : ">", lastKey_);
+    return "SELECT " + parts_.selectList + " FROM " + parts_.from + " WHERE " + Where(key_ + buf) + " ORDER BY " +
+           parts_.orderBy + " LIMIT " + std::to_string(source_.pageSize);
+  }
+
+  std::string Where(const std::string& cond) const {
+    return parts_.where.empty() ? cond : "(" + parts_.where + ") AND " + cond;
+  }
+
+  std::string BatchSql(std::size_t batch) const {
+    std::string in;
+    for (const long long k : batches_[batch]) in += (in.empty() ? "" : ",") + std::to_string(k);
+    return "SELECT " + parts_.selectList + " FROM " + parts_.from + " WHERE " + Where(key_ + " IN (" + in + ")") +
+           " ORDER BY " + parts_.orderBy + ", " + key_ + (desc_ ? " DESC" : "");
+  }
+
+  // Before the first page: which way the pages go. A failed look leaves them skipped.
+  void Plan(soci::session& session) {
+    mode_ = Mode::Skip;
+    if (source_.config || source_.serverPaging || !db::SplitPlainSelect(sql_, parts_)) return;
+    std::vector<db::OrderItem> order;
+    if (!db::ResolveOrderBy(parts_, order) || db::HasPlaceholder(parts_.selectList)) return;
+    try {
+      const std::string pk = PrimaryKey(session);
+      if (pk.empty()) return;
+      key_ = parts_.column + "." + pk;
+      desc_ = order.back().desc;
+      // By the last key read: ordered by the key alone, the key among the columns read.
+      const bool byKey = order.size() == 1 && (db::SameColumnRef(order[0].expr, key_) ||
+                                               (!parts_.joined && db::SameColumnRef(order[0].expr, pk)));
+      const std::string shown = db::SelectItemExpr(parts_, pk);
+      if (byKey && !shown.empty() && (db::SameColumnRef(shown, key_) || (!parts_.joined && db::SameColumnRef(shown, pk)))) {
+        keyName_ = pk;
+        if (!parts_.joined || KeyUnique(session)) mode_ = Mode::AfterKey;
+        return;
+      }
+      ReadKeys(session, order);
+    } catch (const soci::soci_error&) {
+      // The look is an extra: what it could not tell, the pages are skipped for.
+      mode_ = Mode::Skip;
+      batches_.clear();
     }
   }
-  if (!cursor->Next()) cursor.reset();
-  return cursor;
-}
+
+  // The first table's primary key when it is one column, else empty.
+  std::string PrimaryKey(soci::session& session) const {
+    std::string schema, table = parts_.table;
+    if (const std::size_t dot = table.rfind('.'); dot != std::string::npos) {
+      schema = table.substr(0, dot);
+      table = table.substr(dot + 1);
+    }
+    db::ListStatement q;
+    q.positional.emplace_back(table);
+    if (!schema.empty()) q.positional.emplace_back(schema);
+    std::unique_ptr<db::RowCursor> c = RunSql(
+        session, q,
+        "SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE WHERE CONSTRAINT_NAME='PRIMARY' AND "
+        "TABLE_NAME=:t AND TABLE_SCHEMA=" + std::string(schema.empty() ? "DATABASE()" : ":s"));
+    std::string pk;
+    int columns = 0;
+    while (c->Next()) {
+      pk = db::CellText(*c, 0);
+      ++columns;
+    }
+    return columns == 1 ? pk : std::string();
+  }
+
+  // Joined tables may repeat the first one's rows: then its key orders nothing.
+  bool KeyUnique(soci::session& session) const {
+    std::unique_ptr<db::RowCursor> c =
+        RunSql(session, ls_,
+               "SELECT COUNT(*), COUNT(DISTINCT " + key_ + ") FROM " + parts_.from +
+                   (parts_.where.empty() ? "" : " WHERE " + parts_.where));
+    return c->Next() && db::CellInt(*c, 0, -1) == db::CellInt(*c, 1, -2);
+  }
+
+  // Every row's key in the statement's order, the key breaking its ties; batches of
+  // a page each when every key is an integer and none comes twice.
+  void ReadKeys(soci::session& session, const std::vector<db::OrderItem>& order) {
+    std::string by;
+    for (const db::OrderItem& o : order) by += o.expr + (o.desc ? " DESC, " : ", ");
+    by += key_ + (desc_ ? " DESC" : "");
+    const std::string sql = "SELECT " + key_ + " FROM " + parts_.from +
+                            (parts_.where.empty() ? "" : " WHERE " + parts_.where) + " ORDER BY " + by;
+    std::unordered_set<long long> seen;
+    std::vector<std::vector<long long>> batches;
+    for (long long offset = 0;; offset += kKeysPerRead) {
+      std::unique_ptr<db::RowCursor> c =
+          RunSql(session, ls_, sql + " LIMIT " + std::to_string(offset) + "," + std::to_string(kKeysPerRead));
+      long long n = 0;
+      while (c->Next()) {
+        ++n;
+        long long k = 0;
+        if (c->get_indicator(0) == soci::i_null || !ParseKey(db::CellText(*c, 0), k) || !seen.insert(k).second) return;
+        if (batches.empty() || batches.back().size() >= static_cast<std::size_t>(source_.pageSize)) batches.emplace_back();
+        batches.back().push_back(k);
+      }
+      if (n < kKeysPerRead) break;
+    }
+    // No row: the first page's own statement says so.
+    if (batches.empty()) return;
+    batches_ = std::move(batches);
+    mode_ = Mode::KeyBatches;
+  }
+
+  // The key of the page's last row, for the page after it.
+  void NoteLastKey(db::RowCursor* cursor, bool kept) {
+    haveLast_ = false;
+    if (!cursor || !kept || cursor->RowCount() == 0) return;
+    if (keyColumn_ < 0) {
+      for (std::size_t i = 0; i < cursor->size(); ++i) {
+        if (!db::SameColumnRef(cursor->get_properties(i).get_name(), keyName_)) continue;
+        if (keyColumn_ >= 0) {
+          keyColumn_ = -2;  // two columns of that name: which one is the key is not known
+          break;
+        }
+        keyColumn_ = static_cast<long>(i);
+      }
+      if (keyColumn_ < 0) keyColumn_ = -2;
+    }
+    if (keyColumn_ < 0) return;
+    const auto col = static_cast<std::size_t>(keyColumn_);
+    if (cursor->Seek(cursor->RowCount() - 1) && cursor->get_indicator(col) != soci::i_null)
+      haveLast_ = ParseKey(db::CellText(*cursor, col), lastKey_);
+    cursor->Seek(0);
+  }
+
+  const db::ListStatement& ls_;
+  const ListExportSource& source_;
+  std::string sql_;
+  Mode mode_ = Mode::Skip;
+  db::PlainSelect parts_;
+  std::string key_, keyName_;
+  bool desc_ = false;
+  long keyColumn_ = -1;
+  bool haveLast_ = false;
+  long long lastKey_ = 0;
+  std::vector<std::vector<long long>> batches_;
+};
 
 // The rows from the cursor's current one on, until `onRow` answers false (then false).
 bool VisitRows(db::RowCursor& cursor, const ExportRowVisitor& onRow, long long& rows) {
@@ -93,22 +286,17 @@ bool VisitRows(db::RowCursor& cursor, const ExportRowVisitor& onRow, long long& 
   return true;
 }
 
-// Whether the page after one of `pageRows` rows, `read` rows in all, can hold more:
-// a short page is the last, and so is the full page that reaches a count known before.
-bool MorePages(const ListExportSource& source, long long pageRows, long long read) {
-  return pageRows >= source.pageSize && (source.rowCount <= 0 || read < source.rowCount);
-}
-
 void ForEachRowInPlace(const db::ListStatement& ls, const ListExportSource& source, const ExportRowVisitor& onRow) {
+  ExportPager pager(ls, source);
   long long read = 0;
   for (int page = 0;; ++page) {
-    std::unique_ptr<db::RowCursor> cursor = FetchPage(ls, source, page);
-    long long rows = 0;
     // Kept rows leave the session free for what the visitor asks of it.
-    if (cursor) cursor->KeepRows();
+    bool kept = false;
+    std::unique_ptr<db::RowCursor> cursor = pager.Fetch(page, &kept);
+    long long rows = 0;
     if (cursor && !VisitRows(*cursor, onRow, rows)) return;
     read += rows;
-    if (!MorePages(source, rows, read)) return;
+    if (!pager.More(page, rows, read)) return;
   }
 }
 
@@ -121,7 +309,7 @@ class PagePipe {
 
   PagePipe(const db::ListStatement& ls, const ListExportSource& source, const ExportRowVisitor& onRow,
            const OnListThread& onListThread)
-      : ls_(ls), source_(source), onRow_(onRow), onListThread_(onListThread) {
+      : pager_(ls, source), onRow_(onRow), onListThread_(onListThread) {
     fetcher_ = std::thread([this] { Fetch(); });
   }
   ~PagePipe() {
@@ -184,9 +372,10 @@ class PagePipe {
       bool goOn = true;
       try {
         onListThread_([&] {
-          std::unique_ptr<db::RowCursor> cursor = FetchPage(ls_, source_, page);
+          bool kept = false;
+          std::unique_ptr<db::RowCursor> cursor = pager_.Fetch(page, &kept);
           if (!cursor) return;
-          if (cursor->KeepRows()) {
+          if (kept) {
             rows = static_cast<long long>(cursor->RowCount());
             p.cursor = std::move(cursor);
             return;
@@ -203,7 +392,7 @@ class PagePipe {
         p.error = std::current_exception();
       }
       read += rows;
-      const bool last = p.error || !goOn || !MorePages(source_, rows, read);
+      const bool last = p.error || !goOn || !pager_.More(page, rows, read);
       p.last = last;
       {
         std::lock_guard<std::mutex> lock(m_);
@@ -214,8 +403,7 @@ class PagePipe {
     }
   }
 
-  const db::ListStatement& ls_;
-  const ListExportSource& source_;
+  ExportPager pager_;
   const ExportRowVisitor& onRow_;
   const OnListThread& onListThread_;
   std::mutex m_;

@@ -34,8 +34,13 @@ bool TakeListExportSource(const dom::element& list, ListExportSource& out);
 std::string ExportPageSql(std::string sql, const std::vector<std::string>& leftOut, bool serverPaging, int page,
                           int size);
 
-// Every row in order, page by page, until `onRow` answers false. A short page is the
-// last, and so is the full page that reaches a known rowCount. Each page's statement
+// Every row in order, page by page, until `onRow` answers false. A plain SELECT whose
+// first table has an integer primary key that no joined row repeats is read by that
+// key: after the last key read when it is ordered by the key alone, else by the keys
+// read in order once (the key breaking ties) and then their rows a page of keys at a
+// time; a row put in or taken out meanwhile moves no other. Any other statement skips
+// the rows before each page (LIMIT offset, size): a short page is the last, and so is
+// the full page that reaches a known rowCount. Each page's statement
 // runs through `onListThread` (null: in place) on the session the list binds with,
 // which holds its temporary tables and variables; its rows are then read where this
 // was called (rows that cannot be kept apart from their session are handed on right

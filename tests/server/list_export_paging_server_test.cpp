@@ -1,0 +1,177 @@
+// A list's whole result read again for an export, page after page, on MariaDB through
+// the developer's server: the system log lists, whose rows share their times.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "db/sql/row_cells.h"
+#include "db/sql/row_cursor.h"
+#include "db/sql/sql_filter.h"
+#include "tests/server/admin_session_fixture.h"
+#include "widgets/db_list/list_export_rows.h"
+
+namespace {
+
+constexpr const char* kModual = "导出分页测试";
+constexpr int kRows = 1203;  // three full pages of 500 and a short one
+
+class ListExportPaging : public qvtest::AdminOnServer {
+ protected:
+  void SetUp() override {
+    AdminOnServer::SetUp();
+    Clean();
+    // Seven rows a second: every page boundary falls inside a run of equal times.
+    ExecuteWithValues(s_, "SET SESSION max_recursive_iterations = 100000");
+    ExecuteWithValues(s_,
+               "INSERT INTO g_sys_systemlog (CreateTime, Events, Modual, Uid) "
+               "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                   std::to_string(kRows - 1) +
+                   ") SELECT '2026-12-01 08:00:00' + INTERVAL (i DIV 7) SECOND, CONCAT('事件', i), '" + kModual +
+                   "', 1 FROM n");
+  }
+  void TearDown() override {
+    Clean();
+    AdminOnServer::TearDown();
+  }
+  void Clean() { ExecuteWithValues(s_, std::string("DELETE FROM g_sys_systemlog WHERE Modual='") + kModual + "'"); }
+
+  static db::SqlValues OwnRows() {
+    db::SqlFilter f;
+    f.AddEquals("gsl.Modual", "Modual", db::SqlValue(kModual));
+    return {db::SqlValue(f.ToValue())};
+  }
+  // The list's statements: ordered by the key, and by the time (ties and all).
+  static htmlayout::ListExportSource Source(const char* statement, db::SqlValues values = {}) {
+    htmlayout::ListExportSource source;
+    source.statement = statement;
+    source.values = std::move(values);
+    source.pageSize = 500;
+    return source;
+  }
+  // The statements the server got since `from` requests of the first connections.
+  std::vector<std::string> SentSince(std::size_t from) {
+    std::vector<std::string> out;
+    std::size_t seen = 0;
+    for (const auto& c : peer_->Connections())
+      for (const auto& d : c.decoded)
+        if (seen++ >= from) out.push_back(d.sql);
+    return out;
+  }
+  std::size_t SentCount() { return SentSince(0).size(); }
+
+  // Every row's RecID as the export visits them; `during(i)` runs before row i.
+  std::vector<std::string> Export(const htmlayout::ListExportSource& source,
+                                  const std::function<void(std::size_t)>& during = {}) {
+    std::vector<std::string> ids;
+    htmlayout::ForEachExportRow(source, [&](const db::RowCursor& r) {
+      if (during) during(ids.size());
+      ids.push_back(db::CellText(r, 0));
+      return true;
+    });
+    return ids;
+  }
+};
+
+// Each list's rows once each in its order, the key breaking ties of the time, read
+// by key rather than by skipping rows (no request with an offset beyond the first).
+TEST_F(ListExportPaging, EveryRowOnceInOrderWithTiesAcrossPages) {
+  struct Case {
+    const char* name;
+    htmlayout::ListExportSource source;
+    std::string expected;  // the same rows in the order asked for
+    const char* marker;    // what the pages after the first ask by
+  };
+  const std::string own = std::string(" WHERE Modual='") + kModual + "'";
+  const Case cases[] = {
+      {"by the key, after the last key read", Source("system_log__list"),
+       "SELECT RecID FROM g_sys_systemlog ORDER BY RecID DESC", "gsl.RecID <"},
+      {"by the time, the keys read first", Source("system_log_sort", OwnRows()),
+       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY CreateTime DESC, RecID DESC", "gsl.RecID IN ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = SentCount();
+    const std::vector<std::string> got = Export(c.source);
+    const std::vector<std::string> expected = Column(c.expected);
+    ASSERT_GE(expected.size(), static_cast<std::size_t>(kRows));
+    ASSERT_EQ(got.size(), expected.size());
+    std::map<std::string, int> times;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      ASSERT_EQ(got[i], expected[i]) << "row " << i;
+      ASSERT_EQ(++times[got[i]], 1) << got[i];
+    }
+    int byKey = 0;
+    for (const std::string& sql : SentSince(before)) {
+      EXPECT_EQ(sql.find("LIMIT 500,"), std::string::npos) << sql;
+      byKey += sql.find(c.marker) != std::string::npos;
+    }
+    EXPECT_GE(byKey, 2);
+  }
+}
+
+// Rows taken out or put in while the export is between pages move no other row: none
+// is skipped or comes twice, as they would when each page skips the rows before it.
+TEST_F(ListExportPaging, RowsChangedBetweenPagesSkipOrRepeatNoOther) {
+  for (const char* statement : {"system_log__list", "system_log_sort"}) {
+    SCOPED_TRACE(statement);
+    const htmlayout::ListExportSource source =
+        Source(statement, std::string(statement) == "system_log_sort" ? OwnRows() : db::SqlValues{});
+    const std::string order = std::string(statement) == "system_log_sort" ? " ORDER BY CreateTime DESC, RecID DESC"
+                                                                            : " ORDER BY RecID DESC";
+    const std::string where = std::string(statement) == "system_log_sort"
+                                  ? std::string(" WHERE Modual='") + kModual + "'"
+                                  : std::string();
+    const std::vector<std::string> all = Column("SELECT RecID FROM g_sys_systemlog" + where + order);
+    ASSERT_GT(all.size(), 1000u);
+
+    // Before the second page: a row already written and one still to come go.
+    const std::string written = all[10], toCome = all[900];
+    std::vector<std::string> got = Export(source, [&](std::size_t i) {
+      if (i != 499) return;
+      ExecuteWithValues(s_, "DELETE FROM g_sys_systemlog WHERE RecID IN (" + written + "," + toCome + ")");
+    });
+    std::vector<std::string> expected = all;
+    std::erase(expected, toCome);
+    EXPECT_EQ(got, expected);
+
+    // A new row that comes first in the order: the rows after it keep their place.
+    const std::vector<std::string> now = Column("SELECT RecID FROM g_sys_systemlog" + where + order);
+    got = Export(source, [&](std::size_t i) {
+      if (i != 499) return;
+      ExecuteWithValues(s_, std::string("INSERT INTO g_sys_systemlog (CreateTime, Events, Modual, Uid) VALUES "
+                                 "('2026-12-31 23:59:59', '新事件', '") + kModual + "', 1)");
+    });
+    EXPECT_EQ(got, now);
+  }
+}
+
+// Statements no key can page keep being read by skipping rows, in their order.
+TEST_F(ListExportPaging, StatementsWithoutAUsableKeySkipAsBefore) {
+  const std::string own = std::string("'") + kModual + "'";
+  const struct {
+    const char* name;
+    std::string sql;
+  } cases[] = {
+      {"grouped", "SELECT RecID, COUNT(*) AS N FROM g_sys_systemlog WHERE Modual=" + own +
+                      " GROUP BY RecID ORDER BY RecID"},
+      {"a joined row per user, the key repeating",
+       "SELECT l.RecID, u.Uid FROM g_sys_systemlog l JOIN g_sys_userlist u ON u.Uid >= l.Uid WHERE l.Modual=" + own +
+           " ORDER BY l.RecID, u.Uid"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> expected = Column(c.sql);
+    ASSERT_GT(expected.size(), 1000u);
+    htmlayout::ListExportSource source = Source("");
+    source.statement = c.sql;
+    const std::size_t before = SentCount();
+    EXPECT_EQ(Export(source), expected);
+    bool skipped = false;
+    for (const std::string& sql : SentSince(before)) skipped = skipped || sql.find(" LIMIT 500,500") != std::string::npos;
+    EXPECT_TRUE(skipped);
+  }
+}
+
+}  // namespace
