@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "db/localconfig/local_config.h"
@@ -89,26 +90,25 @@ class ExportPager {
 
   // Page `page` (from 0) on the session of the thread this runs on, once more after a
   // reconnect when it failed before any row came; on its first row, or null when it
-  // has none. `kept`: its rows were taken from the session.
-  std::unique_ptr<db::RowCursor> Fetch(int page, bool* kept) {
+  // has none. `kept`: its rows were taken from the session. `order`, when not left
+  // empty: the kept rows' indexes in the order they are to be visited.
+  std::unique_ptr<db::RowCursor> Fetch(int page, bool* kept, std::vector<std::size_t>* order) {
     soci::session& session = source_.config ? LocalConfigSession() : *CreateDbConnection();
     if (page == 0) Plan(session);
-    const std::string sql = PageSql(page);
-    std::unique_ptr<db::RowCursor> cursor;
-    try {
-      cursor = RunSql(session, ls_, sql);
-    } catch (const soci::soci_error& e) {
-      if (source_.config || !MayRepeatAfterReconnect(e, false) || !ReconnectDb())
-        throw soci::soci_error(db::ErrorMessage(e));
-      try {
-        cursor = RunSql(session, ls_, sql);
-      } catch (const soci::soci_error& again) {
-        throw soci::soci_error(db::ErrorMessage(again));
-      }
-    }
-    if (!cursor->Next()) cursor.reset();
+    order->clear();
+    std::unique_ptr<db::RowCursor> cursor = Run(session, PageSql(page));
     *kept = cursor && cursor->KeepRows();
     if (mode_ == Mode::AfterKey) NoteLastKey(cursor.get(), *kept);
+    if (mode_ == Mode::KeyBatches && !sortBatches_ && cursor) {
+      // Rows that cannot be kept cannot be put in order here: the server sorts them.
+      if (!*kept || !BatchOrder(*cursor, batches_[static_cast<std::size_t>(page)], *order)) {
+        sortBatches_ = true;
+        order->clear();
+        cursor.reset();
+        cursor = Run(session, PageSql(page));
+        *kept = cursor && cursor->KeepRows();
+      }
+    }
     return cursor;
   }
 
@@ -122,8 +122,60 @@ class ExportPager {
 
  private:
   enum class Mode { Skip, AfterKey, KeyBatches };
-  // Keys read a request: far below what one reply may carry.
-  static constexpr int kKeysPerRead = 50000;
+  // Keys read a request: an integer cell takes a few bytes of a reply, which may carry
+  // 0x300000. One more is asked for to know whether a read follows.
+  static constexpr int kKeysPerRead = 200000;
+
+  std::unique_ptr<db::RowCursor> Run(soci::session& session, const std::string& sql) {
+    std::unique_ptr<db::RowCursor> cursor;
+    try {
+      cursor = RunSql(session, ls_, sql);
+    } catch (const soci::soci_error& e) {
+      if (source_.config || !MayRepeatAfterReconnect(e, false) || !ReconnectDb())
+        throw soci::soci_error(db::ErrorMessage(e));
+      try {
+        cursor = RunSql(session, ls_, sql);
+      } catch (const soci::soci_error& again) {
+        throw soci::soci_error(db::ErrorMessage(again));
+      }
+    }
+    if (!cursor->Next()) cursor.reset();
+    return cursor;
+  }
+
+  // The column holding the key (-1: none or two of its name), found once.
+  long KeyColumn(const db::RowCursor& cursor) {
+    if (keyColumn_ == -1) {
+      keyColumn_ = -2;
+      for (std::size_t i = 0; i < cursor.size(); ++i) {
+        if (!db::SameColumnRef(cursor.get_properties(i).get_name(), keyName_)) continue;
+        if (keyColumn_ >= 0) {
+          keyColumn_ = -2;
+          break;
+        }
+        keyColumn_ = static_cast<long>(i);
+      }
+    }
+    return keyColumn_;
+  }
+
+  // The batch's rows in the order of its keys; false when a row's key cannot be read.
+  bool BatchOrder(db::RowCursor& cursor, const std::vector<long long>& keys, std::vector<std::size_t>& order) {
+    const long col = keyName_.empty() ? -2 : KeyColumn(cursor);
+    if (col < 0) return false;
+    std::unordered_map<long long, std::vector<std::size_t>> rowsOf;
+    for (std::size_t i = 0; i < cursor.RowCount(); ++i) {
+      long long k = 0;
+      if (!cursor.Seek(i) || cursor.get_indicator(static_cast<std::size_t>(col)) == soci::i_null ||
+          !ParseKey(db::CellText(cursor, static_cast<std::size_t>(col)), k))
+        return false;
+      rowsOf[k].push_back(i);
+    }
+    for (const long long k : keys)
+      if (const auto it = rowsOf.find(k); it != rowsOf.end()) order.insert(order.end(), it->second.begin(), it->second.end());
+    cursor.Seek(order.empty() ? 0 : order.front());
+    return order.size() == cursor.RowCount();
+  }
 
   std::string Skipping(int page) const {
     return ExportPageSql(ls_.sql, source_.leftOut, source_.serverPaging, page, source_.pageSize);
@@ -149,8 +201,9 @@ class ExportPager {
   std::string BatchSql(std::size_t batch) const {
     std::string in;
     for (const long long k : batches_[batch]) in += (in.empty() ? "" : ",") + std::to_string(k);
-    return "SELECT " + parts_.selectList + " FROM " + parts_.from + " WHERE " + Where(key_ + " IN (" + in + ")") +
-           " ORDER BY " + parts_.orderBy + ", " + key_ + (desc_ ? " DESC" : "");
+    std::string sql = "SELECT " + parts_.selectList + " FROM " + parts_.from + " WHERE " + Where(key_ + " IN (" + in + ")");
+    if (sortBatches_) sql += " ORDER BY " + parts_.orderBy + ", " + key_ + (desc_ ? " DESC" : "");
+    return sql;
   }
 
   // Before the first page: which way the pages go. A failed look leaves them skipped.
@@ -167,12 +220,15 @@ class ExportPager {
       // By the last key read: ordered by the key alone, the key among the columns read.
       const bool byKey = order.size() == 1 && (db::SameColumnRef(order[0].expr, key_) ||
                                                (!parts_.joined && db::SameColumnRef(order[0].expr, pk)));
+      // The rows are put in order by their key where the key is among their columns.
       const std::string shown = db::SelectItemExpr(parts_, pk);
-      if (byKey && !shown.empty() && (db::SameColumnRef(shown, key_) || (!parts_.joined && db::SameColumnRef(shown, pk)))) {
+      if (!shown.empty() && (db::SameColumnRef(shown, key_) || (!parts_.joined && db::SameColumnRef(shown, pk))))
         keyName_ = pk;
+      if (byKey && !keyName_.empty()) {
         if (!parts_.joined || KeyUnique(session)) mode_ = Mode::AfterKey;
         return;
       }
+      sortBatches_ = keyName_.empty();
       ReadKeys(session, order);
     } catch (const soci::soci_error&) {
       // The look is an extra: what it could not tell, the pages are skipped for.
@@ -225,16 +281,16 @@ class ExportPager {
     std::vector<std::vector<long long>> batches;
     for (long long offset = 0;; offset += kKeysPerRead) {
       std::unique_ptr<db::RowCursor> c =
-          RunSql(session, ls_, sql + " LIMIT " + std::to_string(offset) + "," + std::to_string(kKeysPerRead));
+          RunSql(session, ls_, sql + " LIMIT " + std::to_string(offset) + "," + std::to_string(kKeysPerRead + 1));
       long long n = 0;
       while (c->Next()) {
-        ++n;
+        if (++n > kKeysPerRead) break;
         long long k = 0;
         if (c->get_indicator(0) == soci::i_null || !ParseKey(db::CellText(*c, 0), k) || !seen.insert(k).second) return;
         if (batches.empty() || batches.back().size() >= static_cast<std::size_t>(source_.pageSize)) batches.emplace_back();
         batches.back().push_back(k);
       }
-      if (n < kKeysPerRead) break;
+      if (n <= kKeysPerRead) break;
     }
     // No row: the first page's own statement says so.
     if (batches.empty()) return;
@@ -246,18 +302,7 @@ class ExportPager {
   void NoteLastKey(db::RowCursor* cursor, bool kept) {
     haveLast_ = false;
     if (!cursor || !kept || cursor->RowCount() == 0) return;
-    if (keyColumn_ < 0) {
-      for (std::size_t i = 0; i < cursor->size(); ++i) {
-        if (!db::SameColumnRef(cursor->get_properties(i).get_name(), keyName_)) continue;
-        if (keyColumn_ >= 0) {
-          keyColumn_ = -2;  // two columns of that name: which one is the key is not known
-          break;
-        }
-        keyColumn_ = static_cast<long>(i);
-      }
-      if (keyColumn_ < 0) keyColumn_ = -2;
-    }
-    if (keyColumn_ < 0) return;
+    if (KeyColumn(*cursor) < 0) return;
     const auto col = static_cast<std::size_t>(keyColumn_);
     if (cursor->Seek(cursor->RowCount() - 1) && cursor->get_indicator(col) != soci::i_null)
       haveLast_ = ParseKey(db::CellText(*cursor, col), lastKey_);
@@ -271,6 +316,7 @@ class ExportPager {
   db::PlainSelect parts_;
   std::string key_, keyName_;
   bool desc_ = false;
+  bool sortBatches_ = false;  // the server puts each batch in order
   long keyColumn_ = -1;
   bool haveLast_ = false;
   long long lastKey_ = 0;
@@ -278,7 +324,13 @@ class ExportPager {
 };
 
 // The rows from the cursor's current one on, until `onRow` answers false (then false).
-bool VisitRows(db::RowCursor& cursor, const ExportRowVisitor& onRow, long long& rows) {
+bool VisitRows(db::RowCursor& cursor, const ExportRowVisitor& onRow, long long& rows,
+               const std::vector<std::size_t>& order = {}) {
+  for (const std::size_t i : order) {
+    ++rows;
+    if (!cursor.Seek(i) || !onRow(cursor)) return false;
+  }
+  if (!order.empty()) return true;
   do {
     ++rows;
     if (!onRow(cursor)) return false;
@@ -292,9 +344,10 @@ void ForEachRowInPlace(const db::ListStatement& ls, const ListExportSource& sour
   for (int page = 0;; ++page) {
     // Kept rows leave the session free for what the visitor asks of it.
     bool kept = false;
-    std::unique_ptr<db::RowCursor> cursor = pager.Fetch(page, &kept);
+    std::vector<std::size_t> order;
+    std::unique_ptr<db::RowCursor> cursor = pager.Fetch(page, &kept, &order);
     long long rows = 0;
-    if (cursor && !VisitRows(*cursor, onRow, rows)) return;
+    if (cursor && !VisitRows(*cursor, onRow, rows, order)) return;
     read += rows;
     if (!pager.More(page, rows, read)) return;
   }
@@ -336,7 +389,7 @@ class PagePipe {
       cv_.notify_all();
       if (p.error) std::rethrow_exception(p.error);
       long long rows = 0;
-      const bool goOn = !p.cursor || VisitRows(*p.cursor, onRow_, rows);
+      const bool goOn = !p.cursor || VisitRows(*p.cursor, onRow_, rows, p.order);
       p.cursor.reset();
       {
         std::lock_guard<std::mutex> lock(m_);
@@ -351,6 +404,7 @@ class PagePipe {
  private:
   struct Page {
     std::unique_ptr<db::RowCursor> cursor;  // kept rows, on the first
+    std::vector<std::size_t> order;         // the rows' visiting order, when not as kept
     std::exception_ptr error;
     bool last = false;
   };
@@ -373,7 +427,7 @@ class PagePipe {
       try {
         onListThread_([&] {
           bool kept = false;
-          std::unique_ptr<db::RowCursor> cursor = pager_.Fetch(page, &kept);
+          std::unique_ptr<db::RowCursor> cursor = pager_.Fetch(page, &kept, &p.order);
           if (!cursor) return;
           if (kept) {
             rows = static_cast<long long>(cursor->RowCount());

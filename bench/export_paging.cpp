@@ -1,0 +1,158 @@
+// A list's whole result read again for an export on a private MariaDB (scripts/devdb.sh,
+// schema and demo data) through the developer's server: the system log list filtered to
+// 1,000, 10,000 or 100,000 generated rows (eight a second, so its time order has ties),
+// ordered by the time (system_log_sort) and by the key, read page after page as the
+// export reads them and every cell taken as text, against one bare pass over the same
+// rows in the same run: the same columns and joins read by consecutive key ranges of
+// a page each, with no order and nothing skipped (time_ratio = export / bare pass).
+// The rows are generated as the cases need them; the database is removed at the end.
+#include <benchmark/benchmark.h>
+#include <soci/soci.h>
+
+#include <chrono>
+#include <string>
+
+#include "bench/bench_ratio.h"
+#include "bench/order_bench_server.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/sql/list_sql.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/row_cursor.h"
+#include "db/sql/sql_filter.h"
+#include "db/sql/statement_helpers.h"
+#include "widgets/db_list/list_export_rows.h"
+
+namespace {
+
+constexpr int kPage = 500;
+constexpr long long kFirstRec = 7000001;
+constexpr char kModual[] = "导出压测";
+constexpr char kStart[] = "2020-01-01 00:00:00";
+
+struct LogServer : qvbench::OrderBenchServer {
+  LogServer() : OrderBenchServer(QV_BINARY_DIR "/bench-exportpaging-devdb", 11, "statistic/sta_log_mgr/system_log_detail.html") {}
+  // The first `rows` generated rows exist.
+  void EnsureRows(int rows) {
+    if (rows <= made_) return;
+    session << "SET SESSION max_recursive_iterations = 200000";
+    session << "INSERT INTO g_sys_systemlog (RecID, CreateTime, Modual, Events, Uid) "
+               "WITH RECURSIVE n AS (SELECT " + std::to_string(made_) + " AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                   std::to_string(rows - 1) + ") SELECT " + std::to_string(kFirstRec) +
+                   " + i, '" + kStart + "' + INTERVAL (i DIV 8) SECOND, '" + kModual +
+                   "', CONCAT('压测导出日志 ', i), 1 + MOD(i, 3) FROM n";
+    made_ = rows;
+  }
+  int made_ = 0;
+};
+
+// The list's filter for the first `rows` rows: their module and time range.
+db::SqlValues Filter(int rows) {
+  db::SqlFilter g;
+  // The end is the first second past the rows, eight to a second.
+  std::string end;
+  {
+    soci::session& s = *CreateDbConnection();
+    s << "SELECT CAST('" << kStart << "' + INTERVAL " << rows / 8 << " SECOND AS CHAR)", soci::into(end);
+  }
+  g.Add(" AND gsl.CreateTime >= :Begin AND gsl.CreateTime < :End",
+        {{"Begin", db::SqlValue(kStart)}, {"End", db::SqlValue(end)}});
+  g.AddEquals("gsl.modual", "Modual", db::SqlValue(kModual));
+  return {db::SqlValue(g.ToValue())};
+}
+
+// The list's statement ordered by the time (its own) or by the key.
+htmlayout::ListExportSource Source(bool byKey, int rows) {
+  htmlayout::ListExportSource source;
+  std::string sql = ResolveSql("system_log_sort");
+  if (byKey) sql.replace(sql.rfind("ORDER BY"), std::string::npos, "ORDER BY RecID DESC");
+  source.statement = sql;
+  source.values = Filter(rows);
+  source.pageSize = kPage;
+  source.rowCount = rows;
+  return source;
+}
+
+long long TakeCells(const db::RowCursor& r) {
+  long long bytes = 0;
+  for (std::size_t c = 0; c < r.size(); ++c) bytes += static_cast<long long>(db::CellText(r, c).size());
+  return bytes;
+}
+
+// The export's read: every page, every cell.
+int ExportRows(const htmlayout::ListExportSource& source, long long* bytes) {
+  int rows = 0;
+  htmlayout::ForEachExportRow(source, [&](const db::RowCursor& r) {
+    ++rows;
+    *bytes += TakeCells(r);
+    return true;
+  });
+  return rows;
+}
+
+// The same rows and columns read once by key ranges of a page each.
+int BareRows(int rows, long long* bytes) {
+  std::string sql = ResolveSql("system_log_sort");
+  sql.replace(sql.find("$WHERE$"), 7, "");
+  sql = db::StripOrderBy(sql);
+  soci::session& s = *CreateDbConnection();
+  int read = 0;
+  for (long long from = kFirstRec; from < kFirstRec + rows; from += kPage) {
+    const std::string page = sql + " AND gsl.RecID BETWEEN " + std::to_string(from) + " AND " +
+                             std::to_string(from + kPage - 1);
+    db::RowCursor c(s, (s.prepare << page));
+    while (c.Next()) {
+      ++read;
+      *bytes += TakeCells(c);
+    }
+  }
+  return read;
+}
+
+void ExportAgainstBare(benchmark::State& state, bool byKey) {
+  LogServer* server = qvbench::SharedServer<LogServer>();
+  if (!server) {
+    state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
+    return;
+  }
+  const int rows = static_cast<int>(state.range(0));
+  server->EnsureRows(rows);
+  const htmlayout::ListExportSource source = Source(byKey, rows);
+  std::chrono::steady_clock::duration own{}, bare{};
+  int64_t calls = 0;
+  long long ownBytes = 0, bareBytes = 0;
+  bool ok = true;
+  // Once each untimed: the server's pages are in memory for both sides.
+  long long warm = 0;
+  ok = ExportRows(source, &warm) == rows && BareRows(rows, &warm) == rows;
+  for (auto _ : state) {
+    // Each side goes first in every other iteration.
+    for (int side = 0; side < 2; ++side) {
+      const bool exportNow = (side == 0) == (calls % 2 == 0);
+      const auto t0 = std::chrono::steady_clock::now();
+      if (exportNow) {
+        ok = ExportRows(source, &ownBytes) == rows && ok;
+        own += std::chrono::steady_clock::now() - t0;
+      } else {
+        ok = BareRows(rows, &bareBytes) == rows && ok;
+        bare += std::chrono::steady_clock::now() - t0;
+      }
+    }
+    ++calls;
+  }
+  qvbench::SetRatioCounters(state, own, bare, calls);
+  state.counters["own_ms"] = std::chrono::duration<double, std::milli>(own).count() / static_cast<double>(calls);
+  state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bare).count() / static_cast<double>(calls);
+  if (!ok || ownBytes != bareBytes) state.SkipWithError("the export and the bare pass did not read the same rows");
+}
+
+void BM_ExportByTime(benchmark::State& state) { ExportAgainstBare(state, false); }
+void BM_ExportByKey(benchmark::State& state) { ExportAgainstBare(state, true); }
+
+// The first case is the smoke pass's: its rows are the only ones it generates.
+BENCHMARK(BM_ExportByTime)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExportByTime)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ExportByTime)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_ExportByKey)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ExportByKey)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+}  // namespace
