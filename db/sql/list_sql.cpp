@@ -473,6 +473,18 @@ std::string SelectItemExpr(const PlainSelect& s, std::string_view name) {
   return matches == 1 ? found : std::string();
 }
 
+std::string SelectItemNameOf(const PlainSelect& s, std::string_view expr) {
+  std::string found;
+  int matches = 0;
+  for (const std::string_view item : SplitTopCommas(s.selectList)) {
+    if (SameColumnRef(ItemExpr(item), expr)) {
+      ++matches;
+      found = ItemName(item);
+    }
+  }
+  return matches == 1 ? found : std::string();
+}
+
 bool ResolveOrderBy(const PlainSelect& s, std::vector<OrderItem>& out) {
   out.clear();
   if (s.orderBy.empty()) return false;

@@ -82,6 +82,10 @@ bool ResolveOrderBy(const PlainSelect& s, std::vector<OrderItem>& out);
 // when no item or more than one has that name.
 std::string SelectItemExpr(const PlainSelect& s, std::string_view name);
 
+// The name of the one select item whose expression is `expr` (its alias, else its
+// column), empty when none or more than one is.
+std::string SelectItemNameOf(const PlainSelect& s, std::string_view expr);
+
 // Whether two column references name the same thing, case and backquotes aside.
 bool SameColumnRef(std::string_view a, std::string_view b);
 

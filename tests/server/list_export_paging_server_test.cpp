@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "db/catalog/sql_catalog.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/row_cursor.h"
 #include "db/sql/sql_filter.h"
@@ -22,13 +23,14 @@ class ListExportPaging : public qvtest::AdminOnServer {
   void SetUp() override {
     AdminOnServer::SetUp();
     Clean();
-    // Seven rows a second: every page boundary falls inside a run of equal times.
+    // Seven rows a second: every page boundary falls inside a run of equal times; a
+    // quarter of the rows have no time, and come last by it, across a boundary too.
     ExecuteWithValues(s_, "SET SESSION max_recursive_iterations = 100000");
     ExecuteWithValues(s_,
                "INSERT INTO g_sys_systemlog (CreateTime, Events, Modual, Uid) "
                "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
                    std::to_string(kRows - 1) +
-                   ") SELECT '2026-12-01 08:00:00' + INTERVAL (i DIV 7) SECOND, CONCAT('事件', i), '" + kModual +
+                   ") SELECT IF(MOD(i, 4) = 0, NULL, '2026-12-01 08:00:00' + INTERVAL (i DIV 7) SECOND), CONCAT('事件', i), '" + kModual +
                    "', 1 FROM n");
   }
   void TearDown() override {
@@ -49,6 +51,11 @@ class ListExportPaging : public qvtest::AdminOnServer {
     source.values = std::move(values);
     source.pageSize = 500;
     return source;
+  }
+  // The time-ordered list's statement ordered by a column no index starts with.
+  static std::string ByModule() {
+    std::string sql = ResolveSql("system_log_sort");
+    return sql.replace(sql.rfind("ORDER BY"), std::string::npos, "ORDER BY modual, CreateTime DESC");
   }
   // The statements the server got since `from` requests of the first connections.
   std::vector<std::string> SentSince(std::size_t from) {
@@ -87,8 +94,11 @@ TEST_F(ListExportPaging, EveryRowOnceInOrderWithTiesAcrossPages) {
   const Case cases[] = {
       {"by the key, after the last key read", Source("system_log__list"),
        "SELECT RecID FROM g_sys_systemlog ORDER BY RecID DESC", "gsl.RecID <"},
-      {"by the time, the keys read first", Source("system_log_sort", OwnRows()),
-       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY CreateTime DESC, RecID DESC", "gsl.RecID IN ("},
+      {"by the time, after the last time and key read", Source("system_log_sort", OwnRows()),
+       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY CreateTime DESC, RecID DESC", "gsl.RecID <"},
+      {"by the module and the time, no index for them: the keys read first",
+       Source(ByModule().c_str(), OwnRows()),
+       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY Modual, CreateTime DESC, RecID DESC", "gsl.RecID IN ("},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,15 +124,22 @@ TEST_F(ListExportPaging, EveryRowOnceInOrderWithTiesAcrossPages) {
 // Rows taken out or put in while the export is between pages move no other row: none
 // is skipped or comes twice, as they would when each page skips the rows before it.
 TEST_F(ListExportPaging, RowsChangedBetweenPagesSkipOrRepeatNoOther) {
-  for (const char* statement : {"system_log__list", "system_log_sort"}) {
-    SCOPED_TRACE(statement);
-    const htmlayout::ListExportSource source =
-        Source(statement, std::string(statement) == "system_log_sort" ? OwnRows() : db::SqlValues{});
-    const std::string order = std::string(statement) == "system_log_sort" ? " ORDER BY CreateTime DESC, RecID DESC"
-                                                                            : " ORDER BY RecID DESC";
-    const std::string where = std::string(statement) == "system_log_sort"
-                                  ? std::string(" WHERE Modual='") + kModual + "'"
-                                  : std::string();
+  const std::string own = std::string(" WHERE Modual='") + kModual + "'";
+  const std::string byModule = ByModule();
+  const struct {
+    const char* statement;
+    bool filtered;
+    std::string where, order;
+  } lists[] = {
+      {"system_log__list", false, "", " ORDER BY RecID DESC"},
+      {"system_log_sort", true, own, " ORDER BY CreateTime DESC, RecID DESC"},
+      {byModule.c_str(), true, own, " ORDER BY Modual, CreateTime DESC, RecID DESC"},
+  };
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.statement);
+    const htmlayout::ListExportSource source = Source(l.statement, l.filtered ? OwnRows() : db::SqlValues{});
+    const std::string& order = l.order;
+    const std::string& where = l.where;
     const std::vector<std::string> all = Column("SELECT RecID FROM g_sys_systemlog" + where + order);
     ASSERT_GT(all.size(), 1000u);
 

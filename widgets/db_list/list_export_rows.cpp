@@ -3,6 +3,9 @@
 #include <soci/soci.h>
 
 #include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <optional>
 #include <cerrno>
 #include <cstdlib>
 #include <condition_variable>
@@ -77,11 +80,13 @@ bool ParseKey(const std::string& text, long long& out) {
 
 // How the pages after the first are read. Skipping (LIMIT offset, size) sorts and
 // passes over every row before the page again, so a statement whose rows have a
-// unique key is read by it instead: by the last key read when the statement is
-// ordered by the key alone, else by the keys read in order once (the key breaking
-// ties of the order) and then the rows by batches of keys. A statement that is not
-// a plain SELECT, has no order, no single-column integer primary key on its first
-// table or rows that repeat that key is skipped through as before.
+// unique key is read by it instead, the key breaking ties of the order on every page:
+// after the last row read (its order values and key) when the order is the first
+// table's own columns of an index of it, of integer, decimal or whole-second date
+// types, and the rows show them; else by the keys read in order once and then the
+// rows by batches of keys. A statement that is not a plain SELECT, has no order, no
+// single-column integer primary key on its first table or rows that repeat that key
+// is skipped through as before.
 class ExportPager {
  public:
   ExportPager(const db::ListStatement& ls, const ListExportSource& source) : ls_(ls), source_(source) {
@@ -98,7 +103,7 @@ class ExportPager {
     order->clear();
     std::unique_ptr<db::RowCursor> cursor = Run(session, PageSql(page));
     *kept = cursor && cursor->KeepRows();
-    if (mode_ == Mode::AfterKey) NoteLastKey(cursor.get(), *kept);
+    if (mode_ == Mode::AfterRow) NoteLastRow(cursor.get(), *kept);
     if (mode_ == Mode::KeyBatches && !sortBatches_ && cursor) {
       // Rows that cannot be kept cannot be put in order here: the server sorts them.
       if (!*kept || !BatchOrder(*cursor, batches_[static_cast<std::size_t>(page)], *order)) {
@@ -121,7 +126,25 @@ class ExportPager {
   }
 
  private:
-  enum class Mode { Skip, AfterKey, KeyBatches };
+  enum class Mode { Skip, AfterRow, KeyBatches };
+  enum class Kind { Integer, Decimal, Date };
+  // An order item before the key: its expression, the column of the first table and
+  // the column of the rows it is read from.
+  struct OrderColumn {
+    std::string expr, column, shown;
+    bool desc = false, nullable = true;
+    Kind kind = Kind::Integer;
+    long at = -1;  // in the rows; -2: not found
+  };
+  struct TableShape {
+    std::string pk;
+    std::vector<std::vector<std::string>> indexes;  // each one's columns in order
+    struct Column {
+      Kind kind;
+      bool nullable;
+    };
+    std::unordered_map<std::string, Column> columns;  // by upper-case name; of a usable type only
+  };
   // Keys read a request: an integer cell takes a few bytes of a reply, which may carry
   // 0x300000. One more is asked for to know whether a read follows.
   static constexpr int kKeysPerRead = 200000;
@@ -182,16 +205,31 @@ class ExportPager {
   }
 
   std::string PageSql(int page) const {
-    if (page == 0 || mode_ == Mode::Skip) {
-      if (mode_ == Mode::KeyBatches) return BatchSql(0);
-      return Skipping(page);
-    }
+    if (mode_ == Mode::Skip) return Skipping(page);
     if (mode_ == Mode::KeyBatches) return BatchSql(static_cast<std::size_t>(page));
-    if (!haveLast_) return Skipping(page);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, " %s %lld", desc_ ? "<" : ">", lastKey_);
-    return "SELECT " + parts_.selectList + " FROM " + parts_.from + " WHERE " + Where(key_ + buf) + " ORDER BY " +
-           parts_.orderBy + " LIMIT " + std::to_string(source_.pageSize);
+    const std::string by = " ORDER BY " + parts_.orderBy + (keyOrdered_ ? "" : ", " + key_ + (desc_ ? " DESC" : ""));
+    const std::string size = std::to_string(source_.pageSize);
+    if (page > 0 && haveLast_)
+      return "SELECT " + parts_.selectList + " FROM " + parts_.from + " WHERE " + Where(After(0)) + by + " LIMIT " + size;
+    // The first page, or one after a row whose values could not be read.
+    return "SELECT " + parts_.selectList + " FROM " + parts_.from + (parts_.where.empty() ? "" : " WHERE " + parts_.where) +
+           by + " LIMIT " + (page > 0 ? std::to_string(static_cast<long long>(page) * source_.pageSize) + "," : "") + size;
+  }
+
+  // The rows after the last one read in the order: those after its values of the order
+  // columns from `i` on, then of the key. NULL comes first ascending, last descending.
+  std::string After(std::size_t i) const {
+    if (i == order_.size()) return key_ + (desc_ ? " < " : " > ") + std::to_string(lastKey_);
+    const OrderColumn& c = order_[i];
+    const std::string rest = After(i + 1);
+    if (!lastValues_[i]) {
+      if (c.desc) return "(" + c.expr + " IS NULL AND " + rest + ")";
+      return "(" + c.expr + " IS NOT NULL OR (" + c.expr + " IS NULL AND " + rest + "))";
+    }
+    const std::string& v = *lastValues_[i];
+    std::string out = "(" + c.expr + (c.desc ? " < " : " > ") + v;
+    if (c.desc && c.nullable) out += " OR " + c.expr + " IS NULL";
+    return out + " OR (" + c.expr + " = " + v + " AND " + rest + "))";
   }
 
   std::string Where(const std::string& cond) const {
@@ -213,21 +251,28 @@ class ExportPager {
     std::vector<db::OrderItem> order;
     if (!db::ResolveOrderBy(parts_, order) || db::HasPlaceholder(parts_.selectList)) return;
     try {
-      const std::string pk = PrimaryKey(session);
+      TableShape shape;
+      ReadIndexes(session, shape);
+      const std::string& pk = shape.pk;
       if (pk.empty()) return;
       key_ = parts_.column + "." + pk;
-      desc_ = order.back().desc;
-      // By the last key read: ordered by the key alone, the key among the columns read.
-      const bool byKey = order.size() == 1 && (db::SameColumnRef(order[0].expr, key_) ||
-                                               (!parts_.joined && db::SameColumnRef(order[0].expr, pk)));
-      // The rows are put in order by their key where the key is among their columns.
+      const auto isKey = [&](const std::string& e) {
+        return db::SameColumnRef(e, key_) || (!parts_.joined && db::SameColumnRef(e, pk));
+      };
+      // The rows are read after the last one, or put in order by their key, where the
+      // key is among their columns.
       const std::string shown = db::SelectItemExpr(parts_, pk);
-      if (!shown.empty() && (db::SameColumnRef(shown, key_) || (!parts_.joined && db::SameColumnRef(shown, pk))))
-        keyName_ = pk;
-      if (byKey && !keyName_.empty()) {
-        if (!parts_.joined || KeyUnique(session)) mode_ = Mode::AfterKey;
+      if (!shown.empty() && isKey(shown)) keyName_ = pk;
+      std::vector<db::OrderItem> before = order;
+      keyOrdered_ = isKey(before.back().expr);
+      desc_ = before.back().desc;
+      if (keyOrdered_) before.pop_back();
+      if (!keyName_.empty() && std::none_of(before.begin(), before.end(), [&](const db::OrderItem& o) { return isKey(o.expr); }) &&
+          OrderColumns(session, before, shape)) {
+        if (!parts_.joined || KeyUnique(session)) mode_ = Mode::AfterRow;
         return;
       }
+      order_.clear();
       sortBatches_ = keyName_.empty();
       ReadKeys(session, order);
     } catch (const soci::soci_error&) {
@@ -237,27 +282,122 @@ class ExportPager {
     }
   }
 
-  // The first table's primary key when it is one column, else empty.
-  std::string PrimaryKey(soci::session& session) const {
+  // The first table's name and its values to bind: TABLE_NAME, then TABLE_SCHEMA.
+  std::string TableFilter(db::ListStatement& q) const {
     std::string schema, table = parts_.table;
     if (const std::size_t dot = table.rfind('.'); dot != std::string::npos) {
       schema = table.substr(0, dot);
       table = table.substr(dot + 1);
     }
-    db::ListStatement q;
     q.positional.emplace_back(table);
     if (!schema.empty()) q.positional.emplace_back(schema);
+    return " WHERE TABLE_NAME=:t AND TABLE_SCHEMA=" + std::string(schema.empty() ? "DATABASE()" : ":s");
+  }
+
+  static std::string Upper(std::string t) {
+    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return t;
+  }
+
+  // The first table's indexes, and its primary key when that is one column.
+  void ReadIndexes(soci::session& session, TableShape& shape) const {
+    db::ListStatement q;
+    const std::string where = TableFilter(q);
+    std::unique_ptr<db::RowCursor> c = RunSql(
+        session, q, "SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS" + where +
+                        " ORDER BY INDEX_NAME, SEQ_IN_INDEX");
+    std::string index;
+    std::vector<std::string> primary;
+    while (c->Next()) {
+      const std::string name = db::CellText(*c, 0), column = db::CellText(*c, 1);
+      if (name == "PRIMARY") primary.push_back(column);
+      if (shape.indexes.empty() || name != index) shape.indexes.emplace_back();
+      index = name;
+      shape.indexes.back().push_back(Upper(column));
+    }
+    if (primary.size() == 1) shape.pk = primary[0];
+  }
+
+  // The order items before the key as columns of the first table read after the last
+  // row: false unless each is one of a usable type, the rows show it, and an index of
+  // the table starts with them in their order (else every page would read them all).
+  bool OrderColumns(soci::session& session, const std::vector<db::OrderItem>& before, TableShape& shape) {
+    order_.clear();
+    for (const db::OrderItem& o : before) {
+      OrderColumn c;
+      c.expr = o.expr;
+      c.desc = o.desc;
+      const std::size_t dot = o.expr.rfind('.');
+      if (dot == std::string::npos ? parts_.joined : !db::SameColumnRef(o.expr.substr(0, dot), parts_.column)) return false;
+      for (const char ch : dot == std::string::npos ? o.expr : o.expr.substr(dot + 1))
+        if (ch != '`') c.column.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+      // a column, not an expression
+      if (c.column.empty() || !std::all_of(c.column.begin(), c.column.end(), [](char ch) {
+            return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '$';
+          }))
+        return false;
+      c.shown = db::SelectItemNameOf(parts_, o.expr);
+      if (c.shown.empty() && dot == std::string::npos) c.shown = db::SelectItemNameOf(parts_, parts_.column + "." + o.expr);
+      if (c.shown.empty()) return false;
+      order_.push_back(std::move(c));
+    }
+    if (order_.empty()) return true;
+    const bool indexed = std::any_of(shape.indexes.begin(), shape.indexes.end(), [&](const std::vector<std::string>& ix) {
+      if (ix.size() < order_.size()) return false;
+      for (std::size_t i = 0; i < order_.size(); ++i)
+        if (ix[i] != order_[i].column) return false;
+      return true;
+    });
+    if (!indexed) return false;
+    db::ListStatement q;
+    const std::string where = TableFilter(q);
     std::unique_ptr<db::RowCursor> c = RunSql(
         session, q,
-        "SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE WHERE CONSTRAINT_NAME='PRIMARY' AND "
-        "TABLE_NAME=:t AND TABLE_SCHEMA=" + std::string(schema.empty() ? "DATABASE()" : ":s"));
-    std::string pk;
-    int columns = 0;
+        "SELECT COLUMN_NAME, DATA_TYPE, IFNULL(DATETIME_PRECISION, 0), IS_NULLABLE FROM information_schema.COLUMNS" +
+            where);
     while (c->Next()) {
-      pk = db::CellText(*c, 0);
-      ++columns;
+      const std::string type = Upper(db::CellText(*c, 1));
+      TableShape::Column col{Kind::Integer, db::CellText(*c, 3) != "NO"};
+      if (type == "DECIMAL") col.kind = Kind::Decimal;
+      else if (type == "DATE" || ((type == "DATETIME" || type == "TIMESTAMP") && db::CellInt(*c, 2) == 0))
+        col.kind = Kind::Date;
+      else if (type != "TINYINT" && type != "SMALLINT" && type != "MEDIUMINT" && type != "INT" && type != "BIGINT")
+        continue;
+      shape.columns[Upper(db::CellText(*c, 0))] = col;
     }
-    return columns == 1 ? pk : std::string();
+    for (OrderColumn& o : order_) {
+      const auto it = shape.columns.find(o.column);
+      if (it == shape.columns.end()) return false;
+      o.kind = it->second.kind;
+      o.nullable = it->second.nullable;
+    }
+    return true;
+  }
+
+  // A cell of an order column as a literal of its kind; false when it is not one.
+  static bool Literal(const db::RowCursor& r, std::size_t pos, Kind kind, std::string& out) {
+    if (kind == Kind::Date && db::ColumnType(r, pos) == db::dt_date) {
+      const std::tm t = r.get<std::tm>(pos);
+      if (t.tm_year + 1900 < 1000 || t.tm_year + 1900 > 9999) return false;
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d %02d:%02d:%02d'", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                    t.tm_hour, t.tm_min, t.tm_sec);
+      out = buf;
+      return true;
+    }
+    const std::string text = db::CellText(r, pos);
+    if (text.empty()) return false;
+    std::size_t i = text[0] == '-' && kind != Kind::Date ? 1 : 0;
+    bool digit = false, dot = false;
+    for (; i < text.size(); ++i) {
+      const char ch = text[i];
+      if (std::isdigit(static_cast<unsigned char>(ch))) digit = true;
+      else if (ch == '.' && kind == Kind::Decimal && !dot) dot = true;
+      else if (kind != Kind::Date || (ch != '-' && ch != ':' && ch != ' ')) return false;
+    }
+    if (!digit) return false;
+    out = kind == Kind::Date ? "'" + text + "'" : text;
+    return true;
   }
 
   // Joined tables may repeat the first one's rows: then its key orders nothing.
@@ -298,14 +438,35 @@ class ExportPager {
     mode_ = Mode::KeyBatches;
   }
 
-  // The key of the page's last row, for the page after it.
-  void NoteLastKey(db::RowCursor* cursor, bool kept) {
+  // The order values and key of the page's last row, for the page after it.
+  void NoteLastRow(db::RowCursor* cursor, bool kept) {
     haveLast_ = false;
-    if (!cursor || !kept || cursor->RowCount() == 0) return;
-    if (KeyColumn(*cursor) < 0) return;
+    if (!cursor || !kept || cursor->RowCount() == 0 || KeyColumn(*cursor) < 0) return;
+    for (OrderColumn& o : order_) {
+      if (o.at != -1) continue;
+      o.at = -2;
+      for (std::size_t i = 0; i < cursor->size(); ++i) {
+        if (!db::SameColumnRef(cursor->get_properties(i).get_name(), o.shown)) continue;
+        if (o.at >= 0) {
+          o.at = -2;  // two columns of that name
+          break;
+        }
+        o.at = static_cast<long>(i);
+      }
+    }
+    if (std::any_of(order_.begin(), order_.end(), [](const OrderColumn& o) { return o.at < 0; })) return;
     const auto col = static_cast<std::size_t>(keyColumn_);
-    if (cursor->Seek(cursor->RowCount() - 1) && cursor->get_indicator(col) != soci::i_null)
-      haveLast_ = ParseKey(db::CellText(*cursor, col), lastKey_);
+    bool ok = cursor->Seek(cursor->RowCount() - 1) && cursor->get_indicator(col) != soci::i_null &&
+              ParseKey(db::CellText(*cursor, col), lastKey_);
+    lastValues_.assign(order_.size(), std::nullopt);
+    for (std::size_t i = 0; ok && i < order_.size(); ++i) {
+      const auto pos = static_cast<std::size_t>(order_[i].at);
+      if (cursor->get_indicator(pos) == soci::i_null) continue;
+      std::string v;
+      ok = Literal(*cursor, pos, order_[i].kind, v);
+      lastValues_[i] = std::move(v);
+    }
+    haveLast_ = ok;
     cursor->Seek(0);
   }
 
@@ -316,6 +477,9 @@ class ExportPager {
   db::PlainSelect parts_;
   std::string key_, keyName_;
   bool desc_ = false;
+  bool keyOrdered_ = false;  // the order ends with the key
+  std::vector<OrderColumn> order_;
+  std::vector<std::optional<std::string>> lastValues_;  // null: NULL
   bool sortBatches_ = false;  // the server puts each batch in order
   long keyColumn_ = -1;
   bool haveLast_ = false;
