@@ -1,11 +1,12 @@
 // A list's whole result read again for an export on a private MariaDB (scripts/devdb.sh,
 // schema and demo data) through the developer's server: the system log list filtered to
-// 1,000, 10,000 or 100,000 generated rows (eight a second, so its time order has ties),
-// ordered by the time (system_log_sort) and by the key, read page after page as the
-// export reads them and every cell taken as text, against one bare pass over the same
-// rows in the same run: the same columns and joins read by consecutive key ranges of
-// a page each, with no order and nothing skipped (time_ratio = export / bare pass).
-// The rows are generated as the cases need them; the database is removed at the end.
+// its latest 1,000, 10,000 or all 100,000 generated rows (eight a second, so its time
+// order has ties), ordered by the time (system_log_sort) and by the key, read page
+// after page as the export reads them and every cell taken as text, against one bare
+// pass over the same rows in the same run: the same columns and joins read by
+// consecutive key ranges of a page each, with no order and nothing skipped
+// (time_ratio = export / bare pass; exported_rows: rows an export visited). The
+// database is removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
@@ -26,36 +27,30 @@ namespace {
 
 constexpr int kPage = 500;
 constexpr long long kFirstRec = 7000001;
+constexpr int kAll = 100000;  // generated rows, eight a second
 constexpr char kModual[] = "导出压测";
 constexpr char kStart[] = "2020-01-01 00:00:00";
 
 struct LogServer : qvbench::OrderBenchServer {
-  LogServer() : OrderBenchServer(QV_BINARY_DIR "/bench-exportpaging-devdb", 11, "statistic/sta_log_mgr/system_log_detail.html") {}
-  // The first `rows` generated rows exist.
-  void EnsureRows(int rows) {
-    if (rows <= made_) return;
+  LogServer() : OrderBenchServer(QV_BINARY_DIR "/bench-exportpaging-devdb", 11, "statistic/sta_log_mgr/system_log_detail.html") {
     session << "SET SESSION max_recursive_iterations = 200000";
     session << "INSERT INTO g_sys_systemlog (RecID, CreateTime, Modual, Events, Uid) "
-               "WITH RECURSIVE n AS (SELECT " + std::to_string(made_) + " AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                   std::to_string(rows - 1) + ") SELECT " + std::to_string(kFirstRec) +
-                   " + i, '" + kStart + "' + INTERVAL (i DIV 8) SECOND, '" + kModual +
-                   "', CONCAT('压测导出日志 ', i), 1 + MOD(i, 3) FROM n";
-    made_ = rows;
+               "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                   std::to_string(kAll - 1) + ") SELECT " + std::to_string(kFirstRec) + " + i, '" + kStart +
+                   "' + INTERVAL (i DIV 8) SECOND, '" + kModual + "', CONCAT('压测导出日志 ', i), 1 + MOD(i, 3) FROM n";
   }
-  int made_ = 0;
 };
 
-// The list's filter for the first `rows` rows: their module and time range.
+// The list's filter for the latest `rows` rows, as a look at the last days takes
+// them: their module and time range.
 db::SqlValues Filter(int rows) {
   db::SqlFilter g;
-  // The end is the first second past the rows, eight to a second.
-  std::string end;
+  std::string begin;
   {
     soci::session& s = *CreateDbConnection();
-    s << "SELECT CAST('" << kStart << "' + INTERVAL " << rows / 8 << " SECOND AS CHAR)", soci::into(end);
+    s << "SELECT CAST('" << kStart << "' + INTERVAL " << (kAll - rows) / 8 << " SECOND AS CHAR)", soci::into(begin);
   }
-  g.Add(" AND gsl.CreateTime >= :Begin AND gsl.CreateTime < :End",
-        {{"Begin", db::SqlValue(kStart)}, {"End", db::SqlValue(end)}});
+  g.Add(" AND gsl.CreateTime >= :Begin", {{"Begin", db::SqlValue(begin)}});
   g.AddEquals("gsl.modual", "Modual", db::SqlValue(kModual));
   return {db::SqlValue(g.ToValue())};
 }
@@ -96,7 +91,7 @@ int BareRows(int rows, long long* bytes) {
   sql = db::StripOrderBy(sql);
   soci::session& s = *CreateDbConnection();
   int read = 0;
-  for (long long from = kFirstRec; from < kFirstRec + rows; from += kPage) {
+  for (long long from = kFirstRec + kAll - rows; from < kFirstRec + kAll; from += kPage) {
     const std::string page = sql + " AND gsl.RecID BETWEEN " + std::to_string(from) + " AND " +
                              std::to_string(from + kPage - 1);
     db::RowCursor c(s, (s.prepare << page));
@@ -115,11 +110,10 @@ void ExportAgainstBare(benchmark::State& state, bool byKey) {
     return;
   }
   const int rows = static_cast<int>(state.range(0));
-  server->EnsureRows(rows);
   const htmlayout::ListExportSource source = Source(byKey, rows);
   std::chrono::steady_clock::duration own{}, bare{};
   int64_t calls = 0;
-  long long ownBytes = 0, bareBytes = 0;
+  long long ownBytes = 0, bareBytes = 0, exported = 0;
   bool ok = true;
   // Once each untimed: the server's pages are in memory for both sides.
   long long warm = 0;
@@ -130,7 +124,9 @@ void ExportAgainstBare(benchmark::State& state, bool byKey) {
       const bool exportNow = (side == 0) == (calls % 2 == 0);
       const auto t0 = std::chrono::steady_clock::now();
       if (exportNow) {
-        ok = ExportRows(source, &ownBytes) == rows && ok;
+        const int read = ExportRows(source, &ownBytes);
+        exported += read;
+        ok = read == rows && ok;
         own += std::chrono::steady_clock::now() - t0;
       } else {
         ok = BareRows(rows, &bareBytes) == rows && ok;
@@ -142,13 +138,15 @@ void ExportAgainstBare(benchmark::State& state, bool byKey) {
   qvbench::SetRatioCounters(state, own, bare, calls);
   state.counters["own_ms"] = std::chrono::duration<double, std::milli>(own).count() / static_cast<double>(calls);
   state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bare).count() / static_cast<double>(calls);
+  // Rows an export visited: the rows themselves, each once, unless paging lost its place.
+  state.counters["exported_rows"] = static_cast<double>(exported) / static_cast<double>(calls);
   if (!ok || ownBytes != bareBytes) state.SkipWithError("the export and the bare pass did not read the same rows");
 }
 
 void BM_ExportByTime(benchmark::State& state) { ExportAgainstBare(state, false); }
 void BM_ExportByKey(benchmark::State& state) { ExportAgainstBare(state, true); }
 
-// The first case is the smoke pass's: its rows are the only ones it generates.
+// The first case is the smoke pass's: its shortest.
 BENCHMARK(BM_ExportByTime)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ExportByTime)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ExportByTime)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);

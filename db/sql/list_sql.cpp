@@ -458,6 +458,57 @@ bool SplitPlainSelect(std::string_view sql, PlainSelect& out) {
     rest = TrimView(rest.substr(j));
   }
   out.joined = !rest.empty();
+  out.joins = std::string(rest);
+  return true;
+}
+
+bool SplitJoins(const PlainSelect& s, std::vector<JoinedTable>& out) {
+  out.clear();
+  std::string_view rest = TrimView(s.joins);
+  const auto word = [&](std::string_view w) {
+    if (rest.size() < w.size() || !WordAt(rest, 0, w) || (rest.size() > w.size() && IsNameChar(rest[w.size()])))
+      return false;
+    rest = TrimView(rest.substr(w.size()));
+    return true;
+  };
+  const auto name = [&]() {
+    std::size_t i = 0;
+    while (i < rest.size() && (IsNameChar(rest[i]) || rest[i] == '.' || rest[i] == '`')) ++i;
+    const std::string_view n = rest.substr(0, i);
+    rest = TrimView(rest.substr(i));
+    return n;
+  };
+  while (!rest.empty()) {
+    if (!word("LEFT")) word("INNER");
+    else word("OUTER");
+    if (!word("JOIN")) return false;
+    JoinedTable j;
+    const std::string_view table = name();
+    if (!IsTableName(table)) return false;
+    j.table = Unquoted(table);
+    const std::size_t dot = j.table.rfind('.');
+    j.column = dot == std::string::npos ? j.table : j.table.substr(dot + 1);
+    word("AS");
+    if (!WordAt(rest, 0, "ON") || (rest.size() > 2 && IsNameChar(rest[2]))) {
+      const std::string_view alias = name();
+      if (!IsPlainName(alias)) return false;
+      j.column = Unquoted(alias);
+    }
+    if (!word("ON")) return false;
+    // The condition runs to the next join.
+    std::size_t end = rest.size();
+    for (const char* w : {"LEFT", "RIGHT", "INNER", "CROSS", "JOIN", "NATURAL", "STRAIGHT_JOIN"})
+      end = std::min(end, FindTopWord(rest, w, 0));
+    const std::string_view cond = TrimView(rest.substr(0, end));
+    rest = TrimView(rest.substr(end));
+    const std::size_t eq = cond.find('=');
+    if (eq == std::string_view::npos) return false;
+    const std::string_view l = TrimView(cond.substr(0, eq)), r = TrimView(cond.substr(eq + 1));
+    if (!IsTableName(l) || !IsTableName(r)) return false;
+    j.left = Unquoted(l);
+    j.right = Unquoted(r);
+    out.push_back(std::move(j));
+  }
   return true;
 }
 

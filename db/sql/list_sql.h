@@ -65,8 +65,18 @@ struct PlainSelect {
   std::string table;    // the first table as named (db.table or table)
   std::string column;   // what its columns are qualified with: its alias, else its name
   bool joined = false;  // FROM holds more than that table
+  std::string joins;    // what FROM holds after it
 };
 bool SplitPlainSelect(std::string_view sql, PlainSelect& out);
+
+// A table joined to the first one by one equality: JOIN table alias ON a.x = b.y.
+struct JoinedTable {
+  std::string table, column;  // its name, and what its columns are qualified with
+  std::string left, right;    // the two sides of the condition
+};
+// The joins after the first table; false unless each is a LEFT or INNER JOIN of a
+// table on one equality of two columns.
+bool SplitJoins(const PlainSelect& s, std::vector<JoinedTable>& out);
 
 struct OrderItem {
   std::string expr;

@@ -309,3 +309,36 @@ TEST(ListSql, OrderItemsResolveThroughTheSelectList) {
 }
 
 }  // namespace
+
+namespace {
+
+// Joins of one equality each are told apart from the ones that could be anything.
+TEST(ListSql, JoinsSplitIntoTablesAndTheirEquality) {
+  db::PlainSelect p;
+  std::vector<db::JoinedTable> joins;
+  ASSERT_TRUE(db::SplitPlainSelect(
+      "SELECT t.TradeID FROM g_trade t LEFT JOIN g_shop AS s ON t.ShopID = s.ShopID "
+      "LEFT OUTER JOIN g_user ON g_user.Uid=t.Uid INNER JOIN `g_x` x ON x.ID = t.XID WHERE t.a=1 ORDER BY t.TradeID",
+      p));
+  ASSERT_TRUE(db::SplitJoins(p, joins));
+  ASSERT_EQ(joins.size(), 3u);
+  EXPECT_EQ(joins[0].table, "g_shop");
+  EXPECT_EQ(joins[0].column, "s");
+  EXPECT_EQ(joins[0].right, "s.ShopID");
+  EXPECT_EQ(joins[1].column, "g_user");
+  EXPECT_EQ(joins[1].left, "g_user.Uid");
+  EXPECT_EQ(joins[2].table, "g_x");
+  EXPECT_EQ(joins[2].left, "x.ID");
+  for (const char* sql : {"SELECT a.ID FROM g_a a RIGHT JOIN g_b b ON a.B = b.ID ORDER BY a.ID",
+                          "SELECT a.ID FROM g_a a LEFT JOIN g_b b ON a.B = b.ID AND b.x = 1 ORDER BY a.ID",
+                          "SELECT a.ID FROM g_a a, g_b b WHERE a.B = b.ID ORDER BY a.ID",
+                          "SELECT a.ID FROM g_a a CROSS JOIN g_b b ORDER BY a.ID",
+                          "SELECT a.ID FROM g_a a LEFT JOIN g_b b USING (ID) ORDER BY a.ID",
+                          "SELECT a.ID FROM g_a a LEFT JOIN g_b b ON a.B >= b.ID ORDER BY a.ID"}) {
+    SCOPED_TRACE(sql);
+    ASSERT_TRUE(db::SplitPlainSelect(sql, p));
+    EXPECT_FALSE(db::SplitJoins(p, joins));
+  }
+}
+
+}  // namespace

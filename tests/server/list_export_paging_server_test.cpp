@@ -57,6 +57,12 @@ class ListExportPaging : public qvtest::AdminOnServer {
     std::string sql = ResolveSql("system_log_sort");
     return sql.replace(sql.rfind("ORDER BY"), std::string::npos, "ORDER BY modual, CreateTime DESC");
   }
+  // The own rows, each joined to itself by a text no index makes unique.
+  static std::string SelfJoined() {
+    return std::string("SELECT l.RecID, l.CreateTime, x.Events FROM g_sys_systemlog l JOIN g_sys_systemlog x ON "
+                       "x.Events = l.Events WHERE l.Modual='") + kModual + "' AND x.Modual='" + kModual +
+           "' ORDER BY l.CreateTime DESC";
+  }
   // The statements the server got since `from` requests of the first connections.
   std::vector<std::string> SentSince(std::size_t from) {
     std::vector<std::string> out;
@@ -89,16 +95,20 @@ TEST_F(ListExportPaging, EveryRowOnceInOrderWithTiesAcrossPages) {
     htmlayout::ListExportSource source;
     std::string expected;  // the same rows in the order asked for
     const char* marker;    // what the pages after the first ask by
+    bool counted;          // a join that may repeat rows is checked by a count
   };
   const std::string own = std::string(" WHERE Modual='") + kModual + "'";
   const Case cases[] = {
       {"by the key, after the last key read", Source("system_log__list"),
-       "SELECT RecID FROM g_sys_systemlog ORDER BY RecID DESC", "gsl.RecID <"},
+       "SELECT RecID FROM g_sys_systemlog ORDER BY RecID DESC", "gsl.RecID <", false},
       {"by the time, after the last time and key read", Source("system_log_sort", OwnRows()),
-       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY CreateTime DESC, RecID DESC", "gsl.RecID <"},
+       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY CreateTime DESC, RecID DESC", "gsl.RecID <", false},
       {"by the module and the time, no index for them: the keys read first",
        Source(ByModule().c_str(), OwnRows()),
-       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY Modual, CreateTime DESC, RecID DESC", "gsl.RecID IN ("},
+       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY Modual, CreateTime DESC, RecID DESC", "gsl.RecID IN (",
+       false},
+      {"joined on a column no unique index holds", Source(SelfJoined().c_str()),
+       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY CreateTime DESC, RecID DESC", "l.RecID <", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,11 +123,14 @@ TEST_F(ListExportPaging, EveryRowOnceInOrderWithTiesAcrossPages) {
       ASSERT_EQ(++times[got[i]], 1) << got[i];
     }
     int byKey = 0;
+    bool counted = false;
     for (const std::string& sql : SentSince(before)) {
       EXPECT_EQ(sql.find("LIMIT 500,"), std::string::npos) << sql;
       byKey += sql.find(c.marker) != std::string::npos;
+      counted = counted || sql.find("COUNT(DISTINCT") != std::string::npos;
     }
     EXPECT_GE(byKey, 2);
+    EXPECT_EQ(counted, c.counted);
   }
 }
 

@@ -269,7 +269,7 @@ class ExportPager {
       if (keyOrdered_) before.pop_back();
       if (!keyName_.empty() && std::none_of(before.begin(), before.end(), [&](const db::OrderItem& o) { return isKey(o.expr); }) &&
           OrderColumns(session, before, shape)) {
-        if (!parts_.joined || KeyUnique(session)) mode_ = Mode::AfterRow;
+        if (!parts_.joined || JoinsToOne(session) || KeyUnique(session)) mode_ = Mode::AfterRow;
         return;
       }
       order_.clear();
@@ -283,8 +283,8 @@ class ExportPager {
   }
 
   // The first table's name and its values to bind: TABLE_NAME, then TABLE_SCHEMA.
-  std::string TableFilter(db::ListStatement& q) const {
-    std::string schema, table = parts_.table;
+  static std::string TableFilter(db::ListStatement& q, const std::string& name) {
+    std::string schema, table = name;
     if (const std::size_t dot = table.rfind('.'); dot != std::string::npos) {
       schema = table.substr(0, dot);
       table = table.substr(dot + 1);
@@ -302,7 +302,7 @@ class ExportPager {
   // The first table's indexes, and its primary key when that is one column.
   void ReadIndexes(soci::session& session, TableShape& shape) const {
     db::ListStatement q;
-    const std::string where = TableFilter(q);
+    const std::string where = TableFilter(q, parts_.table);
     std::unique_ptr<db::RowCursor> c = RunSql(
         session, q, "SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS" + where +
                         " ORDER BY INDEX_NAME, SEQ_IN_INDEX");
@@ -350,7 +350,7 @@ class ExportPager {
     });
     if (!indexed) return false;
     db::ListStatement q;
-    const std::string where = TableFilter(q);
+    const std::string where = TableFilter(q, parts_.table);
     std::unique_ptr<db::RowCursor> c = RunSql(
         session, q,
         "SELECT COLUMN_NAME, DATA_TYPE, IFNULL(DATETIME_PRECISION, 0), IS_NULLABLE FROM information_schema.COLUMNS" +
@@ -397,6 +397,28 @@ class ExportPager {
     }
     if (!digit) return false;
     out = kind == Kind::Date ? "'" + text + "'" : text;
+    return true;
+  }
+
+  // Whether every join is to one row at most: on a column of a one-column unique
+  // index of the joined table.
+  bool JoinsToOne(soci::session& session) const {
+    std::vector<db::JoinedTable> joins;
+    if (!db::SplitJoins(parts_, joins)) return false;
+    for (const db::JoinedTable& j : joins) {
+      db::ListStatement q;
+      const std::string where = TableFilter(q, j.table);
+      std::unique_ptr<db::RowCursor> c = RunSql(
+          session, q,
+          "SELECT INDEX_NAME, MIN(COLUMN_NAME) FROM information_schema.STATISTICS" + where +
+              " AND NON_UNIQUE=0 GROUP BY INDEX_NAME HAVING COUNT(*)=1");
+      bool toOne = false;
+      while (c->Next()) {
+        const std::string col = j.column + "." + db::CellText(*c, 1);
+        toOne = toOne || db::SameColumnRef(j.left, col) || db::SameColumnRef(j.right, col);
+      }
+      if (!toOne) return false;
+    }
     return true;
   }
 
