@@ -1,7 +1,8 @@
 // A list's whole result read again for an export on a private MariaDB (scripts/devdb.sh,
 // schema and demo data) through the developer's server: the system log list filtered to
 // its latest 1,000, 10,000 or all 100,000 generated rows (eight a second, so its time
-// order has ties), ordered by the time (system_log_sort) and by the key, read page
+// order has ties), ordered by the time (system_log_sort), by the key and by the
+// module and the time (no index for it: the keys read first), read page
 // after page as the export reads them and every cell taken as text, against one bare
 // pass over the same rows in the same run: the same columns and joins read by
 // consecutive key ranges of a page each, with no order and nothing skipped
@@ -55,11 +56,15 @@ db::SqlValues Filter(int rows) {
   return {db::SqlValue(g.ToValue())};
 }
 
-// The list's statement ordered by the time (its own) or by the key.
-htmlayout::ListExportSource Source(bool byKey, int rows) {
+enum class Order { Time, Key, Module };
+
+// The list's statement ordered by the time (its own), by the key, or by the module
+// and the time (no index starts with the module: its keys are read first).
+htmlayout::ListExportSource Source(Order order, int rows) {
   htmlayout::ListExportSource source;
   std::string sql = ResolveSql("system_log_sort");
-  if (byKey) sql.replace(sql.rfind("ORDER BY"), std::string::npos, "ORDER BY RecID DESC");
+  if (order == Order::Key) sql.replace(sql.rfind("ORDER BY"), std::string::npos, "ORDER BY RecID DESC");
+  if (order == Order::Module) sql.replace(sql.rfind("ORDER BY"), std::string::npos, "ORDER BY modual, CreateTime DESC");
   source.statement = sql;
   source.values = Filter(rows);
   source.pageSize = kPage;
@@ -103,14 +108,14 @@ int BareRows(int rows, long long* bytes) {
   return read;
 }
 
-void ExportAgainstBare(benchmark::State& state, bool byKey) {
+void ExportAgainstBare(benchmark::State& state, Order order) {
   LogServer* server = qvbench::SharedServer<LogServer>();
   if (!server) {
     state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
     return;
   }
   const int rows = static_cast<int>(state.range(0));
-  const htmlayout::ListExportSource source = Source(byKey, rows);
+  const htmlayout::ListExportSource source = Source(order, rows);
   std::chrono::steady_clock::duration own{}, bare{};
   int64_t calls = 0;
   long long ownBytes = 0, bareBytes = 0, exported = 0;
@@ -143,8 +148,9 @@ void ExportAgainstBare(benchmark::State& state, bool byKey) {
   if (!ok || ownBytes != bareBytes) state.SkipWithError("the export and the bare pass did not read the same rows");
 }
 
-void BM_ExportByTime(benchmark::State& state) { ExportAgainstBare(state, false); }
-void BM_ExportByKey(benchmark::State& state) { ExportAgainstBare(state, true); }
+void BM_ExportByTime(benchmark::State& state) { ExportAgainstBare(state, Order::Time); }
+void BM_ExportByKey(benchmark::State& state) { ExportAgainstBare(state, Order::Key); }
+void BM_ExportByModuleKeysFirst(benchmark::State& state) { ExportAgainstBare(state, Order::Module); }
 
 // The first case is the smoke pass's: its shortest.
 BENCHMARK(BM_ExportByTime)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -152,5 +158,7 @@ BENCHMARK(BM_ExportByTime)->Arg(10000)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_ExportByTime)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_ExportByKey)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ExportByKey)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_ExportByModuleKeysFirst)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ExportByModuleKeysFirst)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
