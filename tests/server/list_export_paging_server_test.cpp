@@ -32,12 +32,16 @@ class ListExportPaging : public qvtest::AdminOnServer {
                    std::to_string(kRows - 1) +
                    ") SELECT IF(MOD(i, 4) = 0, NULL, '2026-12-01 08:00:00' + INTERVAL (i DIV 7) SECOND), CONCAT('事件', i), '" + kModual +
                    "', 1 FROM n");
+    ExecuteWithValues(s_, "CREATE VIEW qv_export_paging_log AS SELECT RecID, CreateTime, Modual FROM g_sys_systemlog");
   }
   void TearDown() override {
     Clean();
     AdminOnServer::TearDown();
   }
-  void Clean() { ExecuteWithValues(s_, std::string("DELETE FROM g_sys_systemlog WHERE Modual='") + kModual + "'"); }
+  void Clean() {
+    ExecuteWithValues(s_, std::string("DELETE FROM g_sys_systemlog WHERE Modual='") + kModual + "'");
+    ExecuteWithValues(s_, "DROP VIEW IF EXISTS qv_export_paging_log");
+  }
 
   static db::SqlValues OwnRows() {
     db::SqlFilter f;
@@ -56,6 +60,11 @@ class ListExportPaging : public qvtest::AdminOnServer {
   static std::string ByModule() {
     std::string sql = ResolveSql("system_log_sort");
     return sql.replace(sql.rfind("ORDER BY"), std::string::npos, "ORDER BY modual, CreateTime DESC");
+  }
+  // The own rows through a view, in the order given.
+  static std::string OfView(const char* order) {
+    return std::string("SELECT v.RecID, v.CreateTime FROM qv_export_paging_log v WHERE v.Modual='") + kModual +
+           "' ORDER BY " + order;
   }
   // The own rows, each joined to itself by a text no index makes unique.
   static std::string SelfJoined() {
@@ -109,6 +118,12 @@ TEST_F(ListExportPaging, EveryRowOnceInOrderWithTiesAcrossPages) {
        false},
       {"joined on a column no unique index holds", Source(SelfJoined().c_str()),
        "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY CreateTime DESC, RecID DESC", "l.RecID <", true},
+      // A view has no keys of its own: the column its order ends with is counted first.
+      {"a view by the column its order ends with", Source(OfView("v.RecID DESC").c_str()),
+       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY RecID DESC", "v.RecID <", true},
+      {"a view by the time, then that column: the keys read first",
+       Source(OfView("v.CreateTime DESC, v.RecID DESC").c_str()),
+       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY CreateTime DESC, RecID DESC", "v.RecID IN (", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -84,9 +84,10 @@ bool ParseKey(const std::string& text, long long& out) {
 // after the last row read (its order values and key) when the order is the first
 // table's own columns of an index of it, of integer, decimal or whole-second date
 // types, and the rows show them; else by the keys read in order once and then the
-// rows by batches of keys. A statement that is not a plain SELECT, has no order, no
-// single-column integer primary key on its first table or rows that repeat that key
-// is skipped through as before.
+// rows by batches of keys. Without a one-column primary key (a view) the column the
+// order ends with stands in for it once the rows are counted. A statement that is not
+// a plain SELECT, has no order, no integer key or rows that repeat it is skipped
+// through as before.
 class ExportPager {
  public:
   ExportPager(const db::ListStatement& ls, const ListExportSource& source) : ls_(ls), source_(source) {
@@ -253,8 +254,21 @@ class ExportPager {
     try {
       TableShape shape;
       ReadIndexes(session, shape);
-      const std::string& pk = shape.pk;
-      if (pk.empty()) return;
+      std::string pk = shape.pk;
+      // A view, or a table without a one-column primary key: the column the order ends
+      // with may be a key all the same, which its rows are counted for before it is used.
+      const bool known = !pk.empty();
+      if (!known) {
+        const std::string& last = order.back().expr;
+        const std::size_t dot = last.rfind('.');
+        if (dot == std::string::npos ? parts_.joined : !db::SameColumnRef(last.substr(0, dot), parts_.column)) return;
+        for (const char ch : dot == std::string::npos ? last : last.substr(dot + 1))
+          if (ch != '`') pk.push_back(ch);
+        if (pk.empty() || !std::all_of(pk.begin(), pk.end(), [](char ch) {
+              return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '$';
+            }))
+          return;
+      }
       key_ = parts_.column + "." + pk;
       const auto isKey = [&](const std::string& e) {
         return db::SameColumnRef(e, key_) || (!parts_.joined && db::SameColumnRef(e, pk));
@@ -269,7 +283,8 @@ class ExportPager {
       if (keyOrdered_) before.pop_back();
       if (!keyName_.empty() && std::none_of(before.begin(), before.end(), [&](const db::OrderItem& o) { return isKey(o.expr); }) &&
           OrderColumns(session, before, shape)) {
-        if (!parts_.joined || JoinsToOne(session) || KeyUnique(session)) mode_ = Mode::AfterRow;
+        if (known ? !parts_.joined || JoinsToOne(session) || KeyUnique(session) : KeyUnique(session))
+          mode_ = Mode::AfterRow;
         return;
       }
       order_.clear();

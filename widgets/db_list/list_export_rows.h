@@ -35,10 +35,11 @@ std::string ExportPageSql(std::string sql, const std::vector<std::string>& leftO
                           int size);
 
 // Every row in order, page by page, until `onRow` answers false. A plain SELECT whose
-// first table has an integer primary key that no joined row repeats is read by that
-// key: after the last key read when it is ordered by the key alone, else by the keys
-// read in order once (the key breaking ties) and then their rows a page of keys at a
-// time; a row put in or taken out meanwhile moves no other. Any other statement skips
+// first table has an integer key that no joined row repeats (its primary key, or for a
+// view the column its order ends with) is read by that key, which breaks the order's
+// ties: after the last row read when the order is indexed columns of that table, else
+// by the keys read in order once and then their rows a page of keys at a time; a row
+// put in or taken out meanwhile moves no other (widgets/README.md). Any other statement skips
 // the rows before each page (LIMIT offset, size): a short page is the last, and so is
 // the full page that reaches a known rowCount. Each page's statement
 // runs through `onListThread` (null: in place) on the session the list binds with,
