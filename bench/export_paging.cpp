@@ -148,6 +148,61 @@ void ExportAgainstBare(benchmark::State& state, Order order) {
   if (!ok || ownBytes != bareBytes) state.SkipWithError("the export and the bare pass did not read the same rows");
 }
 
+// The order lists' view (V_TradeList3, no key of its own) over the server's 10,000
+// generated orders (from qvbench::kFirstId), ordered by the order's id, against the
+// same rows by id ranges.
+constexpr char kOrderColumns[] =
+    "SELECT vt3.TradeID, vt3.TradeNO, vt3.TradeStatus, vt3.NickName, vt3.ShopName, vt3.SndTo, vt3.Adr, "
+    "vt3.GoodsTotal, vt3.PostageTotal, vt3.TradeType, vt3.TradeFrom, vt3.PayTime, vt3.WarehouseID, vt3.bFreezed "
+    "FROM V_TradeList3 vt3 WHERE vt3.TradeStatus=11 AND vt3.TradeID >= 100001";
+
+void BM_ExportOrdersView(benchmark::State& state) {
+  LogServer* server = qvbench::SharedServer<LogServer>();
+  if (!server) {
+    state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
+    return;
+  }
+  htmlayout::ListExportSource source;
+  source.statement = std::string(kOrderColumns) + " ORDER BY vt3.TradeID DESC";
+  source.pageSize = kPage;
+  source.rowCount = qvbench::kOrders;
+  const auto bareRows = [](long long* bytes) {
+    soci::session& s = *CreateDbConnection();
+    int read = 0;
+    for (long long from = qvbench::kFirstId; from < qvbench::kFirstId + qvbench::kOrders; from += kPage) {
+      db::RowCursor c(s, (s.prepare << std::string(kOrderColumns) + " AND vt3.TradeID BETWEEN " +
+                                           std::to_string(from) + " AND " + std::to_string(from + kPage - 1)));
+      while (c.Next()) {
+        ++read;
+        *bytes += TakeCells(c);
+      }
+    }
+    return read;
+  };
+  long long warm = 0, ownBytes = 0, bareBytes = 0, exported = 0;
+  bool ok = ExportRows(source, &warm) == qvbench::kOrders && bareRows(&warm) == qvbench::kOrders;
+  std::chrono::steady_clock::duration own{}, bare{};
+  int64_t calls = 0;
+  for (auto _ : state) {
+    for (int side = 0; side < 2; ++side) {
+      const auto t0 = std::chrono::steady_clock::now();
+      if ((side == 0) == (calls % 2 == 0)) {
+        const int read = ExportRows(source, &ownBytes);
+        exported += read;
+        ok = read == qvbench::kOrders && ok;
+        own += std::chrono::steady_clock::now() - t0;
+      } else {
+        ok = bareRows(&bareBytes) == qvbench::kOrders && ok;
+        bare += std::chrono::steady_clock::now() - t0;
+      }
+    }
+    ++calls;
+  }
+  qvbench::SetRatioCounters(state, own, bare, calls);
+  state.counters["exported_rows"] = static_cast<double>(exported) / static_cast<double>(calls);
+  if (!ok || ownBytes != bareBytes) state.SkipWithError("the export and the bare pass did not read the same rows");
+}
+
 void BM_ExportByTime(benchmark::State& state) { ExportAgainstBare(state, Order::Time); }
 void BM_ExportByKey(benchmark::State& state) { ExportAgainstBare(state, Order::Key); }
 void BM_ExportByModuleKeysFirst(benchmark::State& state) { ExportAgainstBare(state, Order::Module); }
@@ -160,5 +215,6 @@ BENCHMARK(BM_ExportByKey)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_ExportByKey)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_ExportByModuleKeysFirst)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ExportByModuleKeysFirst)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_ExportOrdersView)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace

@@ -33,6 +33,11 @@ class ListExportPaging : public qvtest::AdminOnServer {
                    ") SELECT IF(MOD(i, 4) = 0, NULL, '2026-12-01 08:00:00' + INTERVAL (i DIV 7) SECOND), CONCAT('事件', i), '" + kModual +
                    "', 1 FROM n");
     ExecuteWithValues(s_, "CREATE VIEW qv_export_paging_log AS SELECT RecID, CreateTime, Modual FROM g_sys_systemlog");
+    ExecuteWithValues(s_, "CREATE TABLE qv_export_paging_items (ID INT PRIMARY KEY, Grp INT, Note VARCHAR(20), "
+                          "KEY IX_Grp (Grp))");
+    ExecuteWithValues(s_, "INSERT INTO qv_export_paging_items WITH RECURSIVE n AS (SELECT 1 AS i UNION ALL "
+                          "SELECT i + 1 FROM n WHERE i < 2406) SELECT i, MOD(i, 2), CONCAT('项', i) FROM n");
+    ExecuteWithValues(s_, "ANALYZE TABLE qv_export_paging_items");
   }
   void TearDown() override {
     Clean();
@@ -41,6 +46,7 @@ class ListExportPaging : public qvtest::AdminOnServer {
   void Clean() {
     ExecuteWithValues(s_, std::string("DELETE FROM g_sys_systemlog WHERE Modual='") + kModual + "'");
     ExecuteWithValues(s_, "DROP VIEW IF EXISTS qv_export_paging_log");
+    ExecuteWithValues(s_, "DROP TABLE IF EXISTS qv_export_paging_items");
   }
 
   static db::SqlValues OwnRows() {
@@ -118,9 +124,16 @@ TEST_F(ListExportPaging, EveryRowOnceInOrderWithTiesAcrossPages) {
        false},
       {"joined on a column no unique index holds", Source(SelfJoined().c_str()),
        "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY CreateTime DESC, RecID DESC", "l.RecID <", true},
-      // A view has no keys of its own: the column its order ends with is counted first.
+      // A view has no keys of its own: the column its order ends with stands in, its
+      // keys read first (which checks that none repeats).
       {"a view by the column its order ends with", Source(OfView("v.RecID DESC").c_str()),
-       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY RecID DESC", "v.RecID <", true},
+       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY RecID DESC", "v.RecID IN (", false},
+      // The server reads the rows after the last one by the group's index, over all the
+      // group's rows before them: the keys after the first page are read first.
+      {"by the key, the server reading by another index",
+       Source("SELECT ID, Note FROM qv_export_paging_items WHERE Grp=1 ORDER BY ID DESC"),
+       "SELECT ID FROM qv_export_paging_items WHERE Grp=1 ORDER BY ID DESC", "qv_export_paging_items.ID IN (",
+       false},
       {"a view by the time, then that column: the keys read first",
        Source(OfView("v.CreateTime DESC, v.RecID DESC").c_str()),
        "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY CreateTime DESC, RecID DESC", "v.RecID IN (", false},

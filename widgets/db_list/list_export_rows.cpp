@@ -83,11 +83,11 @@ bool ParseKey(const std::string& text, long long& out) {
 // unique key is read by it instead, the key breaking ties of the order on every page:
 // after the last row read (its order values and key) when the order is the first
 // table's own columns of an index of it, of integer, decimal or whole-second date
-// types, and the rows show them; else by the keys read in order once and then the
-// rows by batches of keys. Without a one-column primary key (a view) the column the
-// order ends with stands in for it once the rows are counted. A statement that is not
-// a plain SELECT, has no order, no integer key or rows that repeat it is skipped
-// through as before.
+// types, the rows show them, and the server's plan reads that index by a range; else
+// by the keys read in order once and then the rows by batches of keys. Without a
+// one-column primary key (a view) the column the order ends with stands in for it,
+// keys first. A statement that is not a plain SELECT, has no order, no integer key or
+// rows that repeat it is skipped through as before.
 class ExportPager {
  public:
   ExportPager(const db::ListStatement& ls, const ListExportSource& source) : ls_(ls), source_(source) {
@@ -102,12 +102,23 @@ class ExportPager {
     soci::session& session = source_.config ? LocalConfigSession() : *CreateDbConnection();
     if (page == 0) Plan(session);
     order->clear();
+    // The server may read the rows after the last one by another index than the order's,
+    // passing again over every row before them on each page: then the rest of the keys
+    // are read in order once instead.
+    if (mode_ == Mode::AfterRow && page == 1 && haveLast_ && !ReadsInOrder(session, PageSql(1))) {
+      if (ReadKeys(session, orderItems_, &firstKeys_)) {
+        mode_ = Mode::KeyBatches;
+        batchBase_ = 1;
+        sortBatches_ = false;
+        if (batches_.empty()) return nullptr;
+      }
+    }
     std::unique_ptr<db::RowCursor> cursor = Run(session, PageSql(page));
     *kept = cursor && cursor->KeepRows();
-    if (mode_ == Mode::AfterRow) NoteLastRow(cursor.get(), *kept);
+    if (mode_ == Mode::AfterRow) NoteLastRow(cursor.get(), *kept, page == 0);
     if (mode_ == Mode::KeyBatches && !sortBatches_ && cursor) {
       // Rows that cannot be kept cannot be put in order here: the server sorts them.
-      if (!*kept || !BatchOrder(*cursor, batches_[static_cast<std::size_t>(page)], *order)) {
+      if (!*kept || !BatchOrder(*cursor, batches_[static_cast<std::size_t>(page - batchBase_)], *order)) {
         sortBatches_ = true;
         order->clear();
         cursor.reset();
@@ -122,7 +133,7 @@ class ExportPager {
   // hold more: a short page is the last, and so is the full page that reaches a count
   // known before; by batches of keys, the last batch.
   bool More(int page, long long pageRows, long long read) const {
-    if (mode_ == Mode::KeyBatches) return static_cast<std::size_t>(page + 1) < batches_.size();
+    if (mode_ == Mode::KeyBatches) return static_cast<std::size_t>(page + 1 - batchBase_) < batches_.size();
     return pageRows >= source_.pageSize && (source_.rowCount <= 0 || read < source_.rowCount);
   }
 
@@ -207,7 +218,7 @@ class ExportPager {
 
   std::string PageSql(int page) const {
     if (mode_ == Mode::Skip) return Skipping(page);
-    if (mode_ == Mode::KeyBatches) return BatchSql(static_cast<std::size_t>(page));
+    if (mode_ == Mode::KeyBatches) return BatchSql(static_cast<std::size_t>(page - batchBase_));
     const std::string by = " ORDER BY " + parts_.orderBy + (keyOrdered_ ? "" : ", " + key_ + (desc_ ? " DESC" : ""));
     const std::string size = std::to_string(source_.pageSize);
     if (page > 0 && haveLast_)
@@ -270,6 +281,7 @@ class ExportPager {
           return;
       }
       key_ = parts_.column + "." + pk;
+      orderItems_ = order;
       const auto isKey = [&](const std::string& e) {
         return db::SameColumnRef(e, key_) || (!parts_.joined && db::SameColumnRef(e, pk));
       };
@@ -281,7 +293,7 @@ class ExportPager {
       keyOrdered_ = isKey(before.back().expr);
       desc_ = before.back().desc;
       if (keyOrdered_) before.pop_back();
-      if (!keyName_.empty() && std::none_of(before.begin(), before.end(), [&](const db::OrderItem& o) { return isKey(o.expr); }) &&
+      if (known && !keyName_.empty() && std::none_of(before.begin(), before.end(), [&](const db::OrderItem& o) { return isKey(o.expr); }) &&
           OrderColumns(session, before, shape)) {
         if (known ? !parts_.joined || JoinsToOne(session) || KeyUnique(session) : KeyUnique(session))
           mode_ = Mode::AfterRow;
@@ -289,7 +301,8 @@ class ExportPager {
       }
       order_.clear();
       sortBatches_ = keyName_.empty();
-      ReadKeys(session, order);
+      // No row: the first page's own statement says so.
+      if (ReadKeys(session, order) && !batches_.empty()) mode_ = Mode::KeyBatches;
     } catch (const soci::soci_error&) {
       // The look is an extra: what it could not tell, the pages are skipped for.
       mode_ = Mode::Skip;
@@ -315,7 +328,7 @@ class ExportPager {
   }
 
   // The first table's indexes, and its primary key when that is one column.
-  void ReadIndexes(soci::session& session, TableShape& shape) const {
+  void ReadIndexes(soci::session& session, TableShape& shape) {
     db::ListStatement q;
     const std::string where = TableFilter(q, parts_.table);
     std::unique_ptr<db::RowCursor> c = RunSql(
@@ -329,6 +342,7 @@ class ExportPager {
       if (shape.indexes.empty() || name != index) shape.indexes.emplace_back();
       index = name;
       shape.indexes.back().push_back(Upper(column));
+      indexNames_[Upper(name)].push_back(Upper(column));
     }
     if (primary.size() == 1) shape.pk = primary[0];
   }
@@ -437,6 +451,25 @@ class ExportPager {
     return true;
   }
 
+  // Whether the server reads the page's statement from the first table by a range of
+  // the index of its order (the primary key for the key alone), as its plan says.
+  bool ReadsInOrder(soci::session& session, const std::string& sql) {
+    try {
+      std::unique_ptr<db::RowCursor> c = RunSql(session, ls_, "EXPLAIN " + sql);
+      if (!c->Next() || c->size() < 6 || !db::SameColumnRef(db::CellText(*c, 2), parts_.column)) return false;
+      if (Upper(db::CellText(*c, 3)) != "RANGE") return false;
+      const std::string key = db::CellText(*c, 5);
+      if (order_.empty()) return Upper(key) == "PRIMARY";
+      const auto it = indexNames_.find(Upper(key));
+      if (it == indexNames_.end() || it->second.size() < order_.size()) return false;
+      for (std::size_t i = 0; i < order_.size(); ++i)
+        if (it->second[i] != order_[i].column) return false;
+      return true;
+    } catch (const soci::soci_error&) {
+      return true;  // no plan to look at: the pages go on as they are
+    }
+  }
+
   // Joined tables may repeat the first one's rows: then its key orders nothing.
   bool KeyUnique(soci::session& session) const {
     std::unique_ptr<db::RowCursor> c =
@@ -448,9 +481,12 @@ class ExportPager {
 
   // Every row's key in the statement's order, the key breaking its ties; batches of
   // a page each when every key is an integer and none comes twice.
-  void ReadKeys(soci::session& session, const std::vector<db::OrderItem>& order) {
+  // `skip`: keys already read, left out of the batches.
+  bool ReadKeys(soci::session& session, const std::vector<db::OrderItem>& order,
+                const std::unordered_set<long long>* skip = nullptr) {
     std::string by;
-    for (const db::OrderItem& o : order) by += o.expr + (o.desc ? " DESC, " : ", ");
+    for (const db::OrderItem& o : order)
+      if (!db::SameColumnRef(o.expr, key_)) by += o.expr + (o.desc ? " DESC, " : ", ");
     by += key_ + (desc_ ? " DESC" : "");
     const std::string sql = "SELECT " + key_ + " FROM " + parts_.from +
                             (parts_.where.empty() ? "" : " WHERE " + parts_.where) + " ORDER BY " + by;
@@ -463,22 +499,27 @@ class ExportPager {
       while (c->Next()) {
         if (++n > kKeysPerRead) break;
         long long k = 0;
-        if (c->get_indicator(0) == soci::i_null || !ParseKey(db::CellText(*c, 0), k) || !seen.insert(k).second) return;
+        if (c->get_indicator(0) == soci::i_null || !ParseKey(db::CellText(*c, 0), k) || !seen.insert(k).second)
+          return false;
+        if (skip && skip->count(k)) continue;
         if (batches.empty() || batches.back().size() >= static_cast<std::size_t>(source_.pageSize)) batches.emplace_back();
         batches.back().push_back(k);
       }
       if (n <= kKeysPerRead) break;
     }
-    // No row: the first page's own statement says so.
-    if (batches.empty()) return;
     batches_ = std::move(batches);
-    mode_ = Mode::KeyBatches;
+    return true;
   }
 
   // The order values and key of the page's last row, for the page after it.
-  void NoteLastRow(db::RowCursor* cursor, bool kept) {
+  // `first`: the first page, whose keys are kept in case the rest are read by keys.
+  void NoteLastRow(db::RowCursor* cursor, bool kept, bool first) {
     haveLast_ = false;
     if (!cursor || !kept || cursor->RowCount() == 0 || KeyColumn(*cursor) < 0) return;
+    for (std::size_t i = 0; first && i < cursor->RowCount(); ++i) {
+      long long k = 0;
+      if (cursor->Seek(i) && ParseKey(db::CellText(*cursor, static_cast<std::size_t>(keyColumn_)), k)) firstKeys_.insert(k);
+    }
     for (OrderColumn& o : order_) {
       if (o.at != -1) continue;
       o.at = -2;
@@ -522,6 +563,10 @@ class ExportPager {
   bool haveLast_ = false;
   long long lastKey_ = 0;
   std::vector<std::vector<long long>> batches_;
+  int batchBase_ = 0;  // the page of the first batch
+  std::vector<db::OrderItem> orderItems_;
+  std::unordered_set<long long> firstKeys_;
+  std::unordered_map<std::string, std::vector<std::string>> indexNames_;  // columns by index
 };
 
 // The rows from the cursor's current one on, until `onRow` answers false (then false).
