@@ -267,7 +267,7 @@ class ExportPager {
       ReadIndexes(session, shape);
       std::string pk = shape.pk;
       // A view, or a table without a one-column primary key: the column the order ends
-      // with may be a key all the same, which its rows are counted for before it is used.
+      // with may be a key all the same, read keys first, which finds any repeat.
       const bool known = !pk.empty();
       if (!known) {
         const std::string& last = order.back().expr;
@@ -293,10 +293,10 @@ class ExportPager {
       keyOrdered_ = isKey(before.back().expr);
       desc_ = before.back().desc;
       if (keyOrdered_) before.pop_back();
-      if (known && !keyName_.empty() && std::none_of(before.begin(), before.end(), [&](const db::OrderItem& o) { return isKey(o.expr); }) &&
-          OrderColumns(session, before, shape)) {
-        if (known ? !parts_.joined || JoinsToOne(session) || KeyUnique(session) : KeyUnique(session))
-          mode_ = Mode::AfterRow;
+      const bool keyLast =
+          std::none_of(before.begin(), before.end(), [&](const db::OrderItem& o) { return isKey(o.expr); });
+      if (known && !keyName_.empty() && keyLast && OrderColumns(session, before, shape)) {
+        if (!parts_.joined || JoinsToOne(session) || KeyUnique(session)) mode_ = Mode::AfterRow;
         return;
       }
       order_.clear();
