@@ -109,7 +109,7 @@ TEST_F(ListExportPaging, EveryRowOnceInOrderWithTiesAcrossPages) {
     const char* name;
     htmlayout::ListExportSource source;
     std::string expected;  // the same rows in the order asked for
-    const char* marker;    // what the pages after the first ask by
+    const char* marker;    // what the pages after the first ask by (keys: a list, or runs of them as ranges)
     bool counted;          // a join that may repeat rows is checked by a count
   };
   const std::string own = std::string(" WHERE Modual='") + kModual + "'";
@@ -152,9 +152,12 @@ TEST_F(ListExportPaging, EveryRowOnceInOrderWithTiesAcrossPages) {
     }
     int byKey = 0;
     bool counted = false;
+    const std::string marker = c.marker;
+    const std::string ranges =
+        marker.ends_with(" IN (") ? marker.substr(0, marker.size() - 4) + "BETWEEN " : marker;
     for (const std::string& sql : SentSince(before)) {
       EXPECT_EQ(sql.find("LIMIT 500,"), std::string::npos) << sql;
-      byKey += sql.find(c.marker) != std::string::npos;
+      byKey += sql.find(marker) != std::string::npos || sql.find(ranges) != std::string::npos;
       counted = counted || sql.find("COUNT(DISTINCT") != std::string::npos;
     }
     EXPECT_GE(byKey, 2);
@@ -203,6 +206,48 @@ TEST_F(ListExportPaging, RowsChangedBetweenPagesSkipOrRepeatNoOther) {
     });
     EXPECT_EQ(got, now);
   }
+}
+
+// Rows by keys go in batches sized by what the rows took: far fewer requests than a
+// page each, and rows much larger further on than the first page's, which one such
+// batch could not carry in a reply, are read again in smaller batches, each once in order.
+TEST_F(ListExportPaging, KeysFirstBatchesFollowTheRowsBytes) {
+  constexpr const char* kBig = "导出分页大行";
+  ExecuteWithValues(s_, std::string("DELETE FROM g_sys_systemlog WHERE Modual='") + kBig + "'");
+  // 1,500 rows of a module of their own: the first 500 short, the rest of 12 KB each
+  // (over 10 MB in all, several replies' worth).
+  ExecuteWithValues(s_,
+                    std::string("INSERT INTO g_sys_systemlog (CreateTime, Events, Modual, Uid) "
+                                "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 1499) "
+                                "SELECT '2026-12-02 08:00:00', IF(i < 500, CONCAT('短', i), CONCAT(i, REPEAT(MD5(i), 384))), '") +
+                        kBig + "', 1 FROM n");
+  const std::string own = std::string(" WHERE Modual='") + kBig + "'";
+  struct Case {
+    const char* name;
+    std::string statement;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"short rows first, then long ones",
+       "SELECT gsl.RecID, gsl.Events FROM g_sys_systemlog gsl" + own + " ORDER BY Modual, RecID",
+       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY RecID"},
+      {"long rows first", "SELECT gsl.RecID, gsl.Events FROM g_sys_systemlog gsl" + own + " ORDER BY Modual, RecID DESC",
+       "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY RecID DESC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = SentCount();
+    htmlayout::ListExportSource source = Source("");
+    source.statement = c.statement;
+    EXPECT_EQ(Export(source), Column(c.expected));
+    int batches = 0;
+    for (const std::string& sql : SentSince(before)) batches += sql.find("gsl.RecID BETWEEN ") != std::string::npos;
+    EXPECT_GE(batches, 2);
+    // 12 KB rows: at most a few hundred a reply, against 1,000 in pages of 500 and 3 in batches
+    // sized only by the first page's short rows.
+    EXPECT_LE(batches, 30);
+  }
+  ExecuteWithValues(s_, std::string("DELETE FROM g_sys_systemlog WHERE Modual='") + kBig + "'");
 }
 
 // Statements no key can page keep being read by skipping rows, in their order.

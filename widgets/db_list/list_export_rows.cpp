@@ -108,24 +108,14 @@ class ExportPager {
     if (mode_ == Mode::AfterRow && page == 1 && haveLast_ && !ReadsInOrder(session, PageSql(1))) {
       if (ReadKeys(session, orderItems_, &firstKeys_)) {
         mode_ = Mode::KeyBatches;
-        batchBase_ = 1;
         sortBatches_ = false;
-        if (batches_.empty()) return nullptr;
+        if (keys_.empty()) return nullptr;
       }
     }
+    if (mode_ == Mode::KeyBatches) return FetchBatch(session, kept, order);
     std::unique_ptr<db::RowCursor> cursor = Run(session, PageSql(page));
     *kept = cursor && cursor->KeepRows();
     if (mode_ == Mode::AfterRow) NoteLastRow(cursor.get(), *kept, page == 0);
-    if (mode_ == Mode::KeyBatches && !sortBatches_ && cursor) {
-      // Rows that cannot be kept cannot be put in order here: the server sorts them.
-      if (!*kept || !BatchOrder(*cursor, batches_[static_cast<std::size_t>(page - batchBase_)], *order)) {
-        sortBatches_ = true;
-        order->clear();
-        cursor.reset();
-        cursor = Run(session, PageSql(page));
-        *kept = cursor && cursor->KeepRows();
-      }
-    }
     return cursor;
   }
 
@@ -133,7 +123,7 @@ class ExportPager {
   // hold more: a short page is the last, and so is the full page that reaches a count
   // known before; by batches of keys, the last batch.
   bool More(int page, long long pageRows, long long read) const {
-    if (mode_ == Mode::KeyBatches) return static_cast<std::size_t>(page + 1 - batchBase_) < batches_.size();
+    if (mode_ == Mode::KeyBatches) return next_ < keys_.size();
     return pageRows >= source_.pageSize && (source_.rowCount <= 0 || read < source_.rowCount);
   }
 
@@ -160,12 +150,25 @@ class ExportPager {
   // Keys read a request: an integer cell takes a few bytes of a reply, which may carry
   // 0x300000. One more is asked for to know whether a read follows.
   static constexpr int kKeysPerRead = 200000;
+  // Rows by keys: a batch's reply aims at a quarter of a frame by the largest bytes a
+  // key's rows took so far, which leaves room for larger rows further on; its keys
+  // stay well within a request's frame.
+  static constexpr std::size_t kBatchReplyBytes = 0x300000 / 4;
+  static constexpr std::size_t kMaxBatchKeys = 50000;
+  static constexpr int kFrameOverflow = 25;
 
-  std::unique_ptr<db::RowCursor> Run(soci::session& session, const std::string& sql) {
+  // `overflow`, when given: a reply too big for a frame sets it and gives null, the
+  // session reopened, instead of raising.
+  std::unique_ptr<db::RowCursor> Run(soci::session& session, const std::string& sql, bool* overflow = nullptr) {
     std::unique_ptr<db::RowCursor> cursor;
     try {
       cursor = RunSql(session, ls_, sql);
     } catch (const soci::soci_error& e) {
+      if (overflow && db::ErrorCode(e) == kFrameOverflow) {
+        if (!session.is_connected() && !ReconnectSessionQuietly(session)) throw soci::soci_error(db::ErrorMessage(e));
+        *overflow = true;
+        return nullptr;
+      }
       if (source_.config || !MayRepeatAfterReconnect(e, false) || !ReconnectDb())
         throw soci::soci_error(db::ErrorMessage(e));
       try {
@@ -194,22 +197,76 @@ class ExportPager {
     return keyColumn_;
   }
 
-  // The batch's rows in the order of its keys; false when a row's key cannot be read.
-  bool BatchOrder(db::RowCursor& cursor, const std::vector<long long>& keys, std::vector<std::size_t>& order) {
+  // The next batch's rows, in its keys' order; after a reply too big for a frame its
+  // keys are read again in halves. The batch's size follows the bytes rows took.
+  std::unique_ptr<db::RowCursor> FetchBatch(soci::session& session, bool* kept, std::vector<std::size_t>* order) {
+    for (;;) {
+      const std::size_t n = std::min(batchKeys_, keys_.size() - next_);
+      bool overflow = false;
+      std::unique_ptr<db::RowCursor> cursor = Run(session, BatchSql(next_, n), n > 1 ? &overflow : nullptr);
+      if (overflow) {
+        batchKeys_ = n / 2;
+        continue;
+      }
+      *kept = cursor && cursor->KeepRows();
+      // Rows that cannot be kept cannot be put in order here: the server sorts them.
+      if (cursor && !sortBatches_ && (!*kept || !BatchOrder(*cursor, next_, n, *order))) {
+        sortBatches_ = true;
+        order->clear();
+        cursor.reset();
+        continue;
+      }
+      next_ += n;
+      if (cursor && *kept) SizeNextBatch(*cursor, n);
+      return cursor;
+    }
+  }
+
+  // The next batch's keys by the largest reply bytes a key's rows took so far, as the
+  // transport carries them: a null mark per cell, eight bytes for a number or a date,
+  // a length and the bytes of a text.
+  void SizeNextBatch(db::RowCursor& cursor, std::size_t keys) {
+    std::size_t bytes = 0;
+    const std::size_t columns = cursor.size();
+    const long at = cursor.CurrentIndex();
+    for (std::size_t i = 0; i < cursor.RowCount() && cursor.Seek(i); ++i) {
+      for (std::size_t c = 0; c < columns; ++c) {
+        std::string_view text;
+        bytes += 1 + (cursor.TextCell(c, text) ? 4 + text.size() : 8);
+      }
+    }
+    cursor.Seek(at < 0 ? 0 : static_cast<std::size_t>(at));
+    bytesPerKey_ = std::max(bytesPerKey_, (bytes + keys - 1) / std::max<std::size_t>(keys, 1));
+    const std::size_t fit = kBatchReplyBytes / std::max<std::size_t>(bytesPerKey_, 1);
+    batchKeys_ = std::clamp(fit, static_cast<std::size_t>(std::max(source_.pageSize, 1)), kMaxBatchKeys);
+  }
+
+  // The batch's rows in the order of its keys (keys_ from `from`, `n` of them); false
+  // when a row's key cannot be read. A row's place is its key's in the batch, found
+  // through the batch's keys sorted once, and the rows are placed by counting.
+  bool BatchOrder(db::RowCursor& cursor, std::size_t from, std::size_t n, std::vector<std::size_t>& order) {
     const long col = keyName_.empty() ? -2 : KeyColumn(cursor);
     if (col < 0) return false;
-    std::unordered_map<long long, std::vector<std::size_t>> rowsOf;
-    for (std::size_t i = 0; i < cursor.RowCount(); ++i) {
+    std::vector<std::pair<long long, std::size_t>> sorted(n);
+    for (std::size_t i = 0; i < n; ++i) sorted[i] = {keys_[from + i], i};
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t rows = cursor.RowCount();
+    std::vector<std::size_t> place(rows), start(n + 1, 0);
+    for (std::size_t i = 0; i < rows; ++i) {
       long long k = 0;
       if (!cursor.Seek(i) || cursor.get_indicator(static_cast<std::size_t>(col)) == soci::i_null ||
           !ParseKey(db::CellText(cursor, static_cast<std::size_t>(col)), k))
         return false;
-      rowsOf[k].push_back(i);
+      const auto it = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(k, std::size_t{0}));
+      if (it == sorted.end() || it->first != k) return false;
+      place[i] = it->second;
+      ++start[place[i] + 1];
     }
-    for (const long long k : keys)
-      if (const auto it = rowsOf.find(k); it != rowsOf.end()) order.insert(order.end(), it->second.begin(), it->second.end());
+    for (std::size_t i = 0; i < n; ++i) start[i + 1] += start[i];
+    order.assign(rows, 0);
+    for (std::size_t i = 0; i < rows; ++i) order[start[place[i]]++] = i;
     cursor.Seek(order.empty() ? 0 : order.front());
-    return order.size() == cursor.RowCount();
+    return true;
   }
 
   std::string Skipping(int page) const {
@@ -218,7 +275,6 @@ class ExportPager {
 
   std::string PageSql(int page) const {
     if (mode_ == Mode::Skip) return Skipping(page);
-    if (mode_ == Mode::KeyBatches) return BatchSql(static_cast<std::size_t>(page - batchBase_));
     const std::string by = " ORDER BY " + parts_.orderBy + (keyOrdered_ ? "" : ", " + key_ + (desc_ ? " DESC" : ""));
     const std::string size = std::to_string(source_.pageSize);
     if (page > 0 && haveLast_)
@@ -248,10 +304,26 @@ class ExportPager {
     return parts_.where.empty() ? cond : "(" + parts_.where + ") AND " + cond;
   }
 
-  std::string BatchSql(std::size_t batch) const {
-    std::string in;
-    for (const long long k : batches_[batch]) in += (in.empty() ? "" : ",") + std::to_string(k);
-    std::string sql = "SELECT " + parts_.selectList + " FROM " + parts_.from + " WHERE " + Where(key_ + " IN (" + in + ")");
+  // The rows of keys_ from `from`, `n` of them: runs of consecutive keys as ranges,
+  // which the server reads as it reads a range of the key, the rest as a list.
+  std::string BatchSql(std::size_t from, std::size_t n) const {
+    std::vector<long long> keys(keys_.begin() + static_cast<std::ptrdiff_t>(from),
+                                keys_.begin() + static_cast<std::ptrdiff_t>(from + n));
+    std::sort(keys.begin(), keys.end());
+    std::string ranges, in;
+    for (std::size_t i = 0; i < keys.size();) {
+      std::size_t j = i;
+      while (j + 1 < keys.size() && keys[j + 1] == keys[j] + 1) ++j;
+      if (keyRanges_ && j - i >= 2) {
+        ranges += (ranges.empty() ? "" : " OR ") + key_ + " BETWEEN " + std::to_string(keys[i]) + " AND " +
+                  std::to_string(keys[j]);
+      } else {
+        for (std::size_t k = i; k <= j; ++k) in += (in.empty() ? "" : ",") + std::to_string(keys[k]);
+      }
+      i = j + 1;
+    }
+    if (!in.empty()) ranges += (ranges.empty() ? "" : " OR ") + key_ + " IN (" + in + ")";
+    std::string sql = "SELECT " + parts_.selectList + " FROM " + parts_.from + " WHERE " + Where("(" + ranges + ")");
     if (sortBatches_) sql += " ORDER BY " + parts_.orderBy + ", " + key_ + (desc_ ? " DESC" : "");
     return sql;
   }
@@ -302,11 +374,11 @@ class ExportPager {
       order_.clear();
       sortBatches_ = keyName_.empty();
       // No row: the first page's own statement says so.
-      if (ReadKeys(session, order) && !batches_.empty()) mode_ = Mode::KeyBatches;
+      if (ReadKeys(session, order) && !keys_.empty()) mode_ = Mode::KeyBatches;
     } catch (const soci::soci_error&) {
       // The look is an extra: what it could not tell, the pages are skipped for.
       mode_ = Mode::Skip;
-      batches_.clear();
+      keys_.clear();
     }
   }
 
@@ -479,9 +551,9 @@ class ExportPager {
     return c->Next() && db::CellInt(*c, 0, -1) == db::CellInt(*c, 1, -2);
   }
 
-  // Every row's key in the statement's order, the key breaking its ties; batches of
-  // a page each when every key is an integer and none comes twice.
-  // `skip`: keys already read, left out of the batches.
+  // Every row's key in the statement's order, the key breaking its ties, when every
+  // key is an integer and none comes twice; the first batch is of a page.
+  // `skip`: keys already read, left out.
   bool ReadKeys(soci::session& session, const std::vector<db::OrderItem>& order,
                 const std::unordered_set<long long>* skip = nullptr) {
     std::string by;
@@ -490,24 +562,31 @@ class ExportPager {
     by += key_ + (desc_ ? " DESC" : "");
     const std::string sql = "SELECT " + key_ + " FROM " + parts_.from +
                             (parts_.where.empty() ? "" : " WHERE " + parts_.where) + " ORDER BY " + by;
-    std::unordered_set<long long> seen;
-    std::vector<std::vector<long long>> batches;
+    std::vector<long long> keys;
     for (long long offset = 0;; offset += kKeysPerRead) {
       std::unique_ptr<db::RowCursor> c =
           RunSql(session, ls_, sql + " LIMIT " + std::to_string(offset) + "," + std::to_string(kKeysPerRead + 1));
       long long n = 0;
+      // A text key matches a range by its number: a text between two keys would come too.
+      const db::data_type type = c->column_type(0);
+      keyRanges_ = type == db::dt_integer || type == db::dt_unsigned_long || type == db::dt_long_long ||
+                   type == db::dt_unsigned_long_long;
       while (c->Next()) {
         if (++n > kKeysPerRead) break;
         long long k = 0;
-        if (c->get_indicator(0) == soci::i_null || !ParseKey(db::CellText(*c, 0), k) || !seen.insert(k).second)
-          return false;
-        if (skip && skip->count(k)) continue;
-        if (batches.empty() || batches.back().size() >= static_cast<std::size_t>(source_.pageSize)) batches.emplace_back();
-        batches.back().push_back(k);
+        if (c->get_indicator(0) == soci::i_null || !ParseKey(db::CellText(*c, 0), k)) return false;
+        keys.push_back(k);
       }
       if (n <= kKeysPerRead) break;
     }
-    batches_ = std::move(batches);
+    std::vector<long long> sorted(keys);
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+    if (skip) std::erase_if(keys, [&](long long k) { return skip->count(k) != 0; });
+    keys_ = std::move(keys);
+    next_ = 0;
+    batchKeys_ = static_cast<std::size_t>(std::max(source_.pageSize, 1));
+    bytesPerKey_ = 0;
     return true;
   }
 
@@ -562,8 +641,11 @@ class ExportPager {
   long keyColumn_ = -1;
   bool haveLast_ = false;
   long long lastKey_ = 0;
-  std::vector<std::vector<long long>> batches_;
-  int batchBase_ = 0;  // the page of the first batch
+  std::vector<long long> keys_;  // by keys: every key in order
+  std::size_t next_ = 0;          // the next batch's first key
+  std::size_t batchKeys_ = 0;     // the next batch's keys
+  std::size_t bytesPerKey_ = 0;   // the most reply bytes a key's rows took
+  bool keyRanges_ = false;        // an integer key: runs of keys are read as ranges
   std::vector<db::OrderItem> orderItems_;
   std::unordered_set<long long> firstKeys_;
   std::unordered_map<std::string, std::vector<std::string>> indexNames_;  // columns by index
