@@ -233,6 +233,10 @@ TEST_F(ListExportPaging, KeysFirstBatchesFollowTheRowsBytes) {
        "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY RecID"},
       {"long rows first", "SELECT gsl.RecID, gsl.Events FROM g_sys_systemlog gsl" + own + " ORDER BY Modual, RecID DESC",
        "SELECT RecID FROM g_sys_systemlog" + own + " ORDER BY RecID DESC"},
+      // Without the key among the columns the server puts each batch in order.
+      {"long rows first, no key shown",
+       "SELECT LEFT(gsl.Events, 12) AS Head, gsl.Events FROM g_sys_systemlog gsl" + own + " ORDER BY Modual, RecID DESC",
+       "SELECT LEFT(Events, 12) FROM g_sys_systemlog" + own + " ORDER BY RecID DESC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
