@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -293,6 +295,286 @@ std::string WithoutSelectColumns(std::string_view sql, const std::vector<std::st
   out += ' ';
   out += sql.substr(listEnd);
   return out;
+}
+
+namespace {
+
+// A top-level keyword standing as a word of its own (not a part of a name or a
+// qualified column), at or after `from`.
+std::size_t FindTopWord(std::string_view text, std::string_view word, std::size_t from) {
+  return ScanCode(text, [&](std::size_t i, int depth) {
+    if (i < from || depth != 0 || !WordAt(text, i, word)) return false;
+    if (i > 0 && (IsNameChar(text[i - 1]) || text[i - 1] == '.' || text[i - 1] == '@')) return false;
+    const std::size_t end = i + word.size();
+    return end == text.size() || !IsNameChar(text[end]);
+  });
+}
+
+// The top-level pieces of a comma-separated list.
+std::vector<std::string_view> SplitTopCommas(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  ScanCode(text, [&](std::size_t i, int depth) {
+    if (depth == 0 && text[i] == ',') {
+      out.push_back(TrimView(text.substr(start, i - start)));
+      start = i + 1;
+    }
+    return false;
+  });
+  out.push_back(TrimView(text.substr(start)));
+  return out;
+}
+
+bool IsPlainName(std::string_view t) {
+  if (t.size() >= 2 && t.front() == '`' && t.back() == '`') return t.find('`', 1) == t.size() - 1;
+  if (t.empty()) return false;
+  for (char c : t)
+    if (!IsNameChar(c)) return false;
+  return true;
+}
+
+// A table name as the FROM clause writes it: names and dots, each part maybe quoted.
+bool IsTableName(std::string_view t) {
+  if (t.empty() || t.front() == '.' || t.back() == '.') return false;
+  for (char c : t)
+    if (!IsNameChar(c) && c != '.' && c != '`') return false;
+  return true;
+}
+
+std::string Unquoted(std::string_view t) {
+  std::string out;
+  for (char c : t)
+    if (c != '`') out.push_back(c);
+  return out;
+}
+
+// The expression of one select item: the item without its alias.
+std::string_view ItemExpr(std::string_view item) {
+  item = TrimView(item);
+  const std::size_t as = FindTopWord(item, "AS", 0);
+  if (as != std::string_view::npos) {
+    // the last top-level AS names the item (CAST(x AS ...) is inside parentheses)
+    std::size_t last = as;
+    for (std::size_t at = as; at != std::string_view::npos; at = FindTopWord(item, "AS", at + 2)) last = at;
+    return TrimView(item.substr(0, last));
+  }
+  // "expr alias": a name after a blank that follows the end of an operand.
+  std::size_t start = item.size();
+  if (start >= 2 && item[start - 1] == '`') {
+    start = item.rfind('`', start - 2);
+    if (start == std::string_view::npos) return item;
+  } else {
+    while (start > 0 && IsNameChar(item[start - 1])) --start;
+  }
+  if (start == 0 || start == item.size() || !IsSpace(item[start - 1])) return item;
+  const std::string_view before = TrimView(item.substr(0, start));
+  const char last = before.empty() ? '\0' : before.back();
+  if (IsNameChar(last) || last == ')' || last == '\'' || last == '"' || last == '`') return before;
+  return item;
+}
+
+}  // namespace
+
+bool HasPlaceholder(std::string_view sql) {
+  return ScanCode(sql, [&](std::size_t i, int) {
+    if (sql[i] == '?') return true;
+    return sql[i] == ':' && i + 1 < sql.size() && (IsNameChar(sql[i + 1]));
+  }) != std::string_view::npos;
+}
+
+bool SameColumnRef(std::string_view a, std::string_view b) {
+  std::string x, y;
+  for (char c : a)
+    if (c != '`' && !IsSpace(c)) x.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  for (char c : b)
+    if (c != '`' && !IsSpace(c)) y.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  return !x.empty() && x == y;
+}
+
+bool SplitPlainSelect(std::string_view sql, PlainSelect& out) {
+  sql = TrimView(sql);
+  // One statement: a closing semicolon at most.
+  const std::size_t semi = ScanCode(sql, [&](std::size_t i, int depth) { return depth == 0 && sql[i] == ';'; });
+  if (semi != std::string_view::npos) {
+    if (!TrimView(sql.substr(semi + 1)).empty()) return false;
+    sql = TrimView(sql.substr(0, semi));
+  }
+  if (!WordAt(sql, 0, "SELECT") || sql.size() <= 6 || !IsSpace(sql[6])) return false;
+  for (const char* w : {"DISTINCT", "DISTINCTROW", "GROUP", "HAVING", "UNION", "INTERSECT", "EXCEPT", "LIMIT",
+                        "OFFSET", "FETCH", "WINDOW", "INTO", "PROCEDURE", "FOR", "LOCK", "SELECT"}) {
+    if (FindTopWord(sql, w, 6) != std::string_view::npos) return false;
+  }
+  const std::size_t from = FindTopWord(sql, "FROM", 6);
+  if (from == std::string_view::npos) return false;
+  const std::size_t where = FindTopWord(sql, "WHERE", from + 4);
+  std::size_t order = std::string_view::npos;
+  for (std::size_t at = FindTopWord(sql, "ORDER", from + 4); at != std::string_view::npos;
+       at = FindTopWord(sql, "ORDER", at + 5)) {
+    std::size_t k = at + 5;
+    while (k < sql.size() && IsSpace(sql[k])) ++k;
+    if (k > at + 5 && WordAt(sql, k, "BY") && k + 2 < sql.size() && IsSpace(sql[k + 2])) {
+      if (order != std::string_view::npos) return false;
+      order = at;
+    }
+  }
+  if (where != std::string_view::npos && order != std::string_view::npos && order < where) return false;
+  const std::size_t fromEnd = where != std::string_view::npos ? where : order != std::string_view::npos ? order : sql.size();
+  out = PlainSelect{};
+  out.selectList = std::string(TrimView(sql.substr(6, from - 6)));
+  out.from = std::string(TrimView(sql.substr(from + 4, fromEnd - from - 4)));
+  if (where != std::string_view::npos) {
+    const std::size_t end = order != std::string_view::npos ? order : sql.size();
+    out.where = std::string(TrimView(sql.substr(where + 5, end - where - 5)));
+    if (out.where.empty()) return false;
+  }
+  if (order != std::string_view::npos) {
+    const std::size_t by = sql.find_first_not_of(" \t\r\n", order + 5) + 2;
+    out.orderBy = std::string(TrimView(sql.substr(by)));
+    if (out.orderBy.empty()) return false;
+  }
+  if (out.selectList.empty() || out.from.empty()) return false;
+
+  // The first table and what its columns are qualified with.
+  const std::string_view f = out.from;
+  std::size_t i = 0;
+  while (i < f.size() && !IsSpace(f[i]) && f[i] != ',') ++i;
+  const std::string_view table = f.substr(0, i);
+  if (!IsTableName(table)) return false;
+  out.table = Unquoted(table);
+  const std::size_t dot = out.table.rfind('.');
+  out.column = dot == std::string::npos ? out.table : out.table.substr(dot + 1);
+  std::string_view rest = TrimView(f.substr(i));
+  if (WordAt(rest, 0, "AS") && rest.size() > 2 && IsSpace(rest[2])) rest = TrimView(rest.substr(2));
+  std::size_t j = 0;
+  while (j < rest.size() && (IsNameChar(rest[j]) || rest[j] == '`')) ++j;
+  const std::string_view alias = rest.substr(0, j);
+  bool isWord = false;
+  for (const char* w : {"LEFT", "RIGHT", "INNER", "OUTER", "CROSS", "JOIN", "STRAIGHT_JOIN", "NATURAL", "FULL", "USE",
+                        "FORCE", "IGNORE", "PARTITION", "ON", "USING"}) {
+    isWord = isWord || (alias.size() == std::strlen(w) && WordAt(alias, 0, w));
+  }
+  if (!alias.empty() && !isWord && IsPlainName(alias)) {
+    out.column = Unquoted(alias);
+    rest = TrimView(rest.substr(j));
+  }
+  out.joined = !rest.empty();
+  out.joins = std::string(rest);
+  return true;
+}
+
+bool SplitJoins(const PlainSelect& s, std::vector<JoinedTable>& out) {
+  out.clear();
+  std::string_view rest = TrimView(s.joins);
+  const auto word = [&](std::string_view w) {
+    if (rest.size() < w.size() || !WordAt(rest, 0, w) || (rest.size() > w.size() && IsNameChar(rest[w.size()])))
+      return false;
+    rest = TrimView(rest.substr(w.size()));
+    return true;
+  };
+  const auto name = [&]() {
+    std::size_t i = 0;
+    while (i < rest.size() && (IsNameChar(rest[i]) || rest[i] == '.' || rest[i] == '`')) ++i;
+    const std::string_view n = rest.substr(0, i);
+    rest = TrimView(rest.substr(i));
+    return n;
+  };
+  while (!rest.empty()) {
+    if (!word("LEFT")) word("INNER");
+    else word("OUTER");
+    if (!word("JOIN")) return false;
+    JoinedTable j;
+    const std::string_view table = name();
+    if (!IsTableName(table)) return false;
+    j.table = Unquoted(table);
+    const std::size_t dot = j.table.rfind('.');
+    j.column = dot == std::string::npos ? j.table : j.table.substr(dot + 1);
+    word("AS");
+    if (!WordAt(rest, 0, "ON") || (rest.size() > 2 && IsNameChar(rest[2]))) {
+      const std::string_view alias = name();
+      if (!IsPlainName(alias)) return false;
+      j.column = Unquoted(alias);
+    }
+    if (!word("ON")) return false;
+    // The condition runs to the next join.
+    std::size_t end = rest.size();
+    for (const char* w : {"LEFT", "RIGHT", "INNER", "CROSS", "JOIN", "NATURAL", "STRAIGHT_JOIN"})
+      end = std::min(end, FindTopWord(rest, w, 0));
+    const std::string_view cond = TrimView(rest.substr(0, end));
+    rest = TrimView(rest.substr(end));
+    const std::size_t eq = cond.find('=');
+    if (eq == std::string_view::npos) return false;
+    const std::string_view l = TrimView(cond.substr(0, eq)), r = TrimView(cond.substr(eq + 1));
+    if (!IsTableName(l) || !IsTableName(r)) return false;
+    j.left = Unquoted(l);
+    j.right = Unquoted(r);
+    out.push_back(std::move(j));
+  }
+  return true;
+}
+
+std::string SelectItemExpr(const PlainSelect& s, std::string_view name) {
+  std::string found;
+  int matches = 0;
+  for (const std::string_view item : SplitTopCommas(s.selectList)) {
+    if (SameColumnRef(ItemName(item), name)) {
+      ++matches;
+      found = std::string(ItemExpr(item));
+    }
+  }
+  return matches == 1 ? found : std::string();
+}
+
+std::string SelectItemNameOf(const PlainSelect& s, std::string_view expr) {
+  std::string found;
+  int matches = 0;
+  for (const std::string_view item : SplitTopCommas(s.selectList)) {
+    if (SameColumnRef(ItemExpr(item), expr)) {
+      ++matches;
+      found = ItemName(item);
+    }
+  }
+  return matches == 1 ? found : std::string();
+}
+
+bool ResolveOrderBy(const PlainSelect& s, std::vector<OrderItem>& out) {
+  out.clear();
+  if (s.orderBy.empty()) return false;
+  const std::vector<std::string_view> items = SplitTopCommas(s.selectList);
+  for (std::string_view item : SplitTopCommas(s.orderBy)) {
+    OrderItem o;
+    std::size_t end = item.size();
+    std::size_t start = end;
+    while (start > 0 && std::isalpha(static_cast<unsigned char>(item[start - 1]))) --start;
+    if (start > 0 && IsSpace(item[start - 1])) {
+      const std::string_view word = item.substr(start);
+      if (word.size() == 4 && WordAt(word, 0, "DESC")) {
+        o.desc = true;
+        end = start;
+      } else if (word.size() == 3 && WordAt(word, 0, "ASC")) {
+        end = start;
+      }
+    }
+    const std::string_view expr = TrimView(item.substr(0, end));
+    if (expr.empty()) return false;
+    std::string resolved(expr);
+    if (std::all_of(expr.begin(), expr.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+      const std::size_t n = static_cast<std::size_t>(std::atoi(std::string(expr).c_str()));
+      if (n == 0 || n > items.size()) return false;
+      resolved = std::string(ItemExpr(items[n - 1]));
+    } else if (IsPlainName(expr)) {
+      int matches = 0;
+      for (const std::string_view it : items) {
+        if (!SameColumnRef(ItemName(it), expr)) continue;
+        ++matches;
+        resolved = std::string(ItemExpr(it));
+      }
+      if (matches > 1) return false;
+    }
+    if (resolved.empty() || HasPlaceholder(resolved)) return false;
+    o.expr = std::move(resolved);
+    out.push_back(std::move(o));
+  }
+  return true;
 }
 
 }  // namespace db

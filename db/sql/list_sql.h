@@ -53,4 +53,53 @@ std::string StripOrderBy(std::string_view sql);
 std::string WithoutSelectColumns(std::string_view sql, const std::vector<std::string>& names,
                                  bool asZero = false);
 
+// A single plain SELECT split at its outermost clauses, for reading its rows again by
+// a key: SELECT list FROM tables [WHERE condition] [ORDER BY items]. Statements with
+// DISTINCT, GROUP BY, HAVING, UNION, LIMIT, a locking read, INTO or a second statement
+// are not plain (SplitPlainSelect answers false).
+struct PlainSelect {
+  std::string selectList;
+  std::string from;     // the tables and joins
+  std::string where;    // the condition, empty without one
+  std::string orderBy;  // the items, empty without the clause
+  std::string table;    // the first table as named (db.table or table)
+  std::string column;   // what its columns are qualified with: its alias, else its name
+  bool joined = false;  // FROM holds more than that table
+  std::string joins;    // what FROM holds after it
+};
+bool SplitPlainSelect(std::string_view sql, PlainSelect& out);
+
+// A table joined to the first one by one equality: JOIN table alias ON a.x = b.y.
+struct JoinedTable {
+  std::string table, column;  // its name, and what its columns are qualified with
+  std::string left, right;    // the two sides of the condition
+};
+// The joins after the first table; false unless each is a LEFT or INNER JOIN of a
+// table on one equality of two columns.
+bool SplitJoins(const PlainSelect& s, std::vector<JoinedTable>& out);
+
+struct OrderItem {
+  std::string expr;
+  bool desc = false;
+};
+// The ORDER BY items with a select-list name or position replaced by its expression,
+// as the server resolves them, so that they still stand once the select list is
+// replaced. False when an item cannot be (a name given to two items, an expression
+// with a placeholder).
+bool ResolveOrderBy(const PlainSelect& s, std::vector<OrderItem>& out);
+
+// The expression of the select item named `name` (its alias, else its column), empty
+// when no item or more than one has that name.
+std::string SelectItemExpr(const PlainSelect& s, std::string_view name);
+
+// The name of the one select item whose expression is `expr` (its alias, else its
+// column), empty when none or more than one is.
+std::string SelectItemNameOf(const PlainSelect& s, std::string_view expr);
+
+// Whether two column references name the same thing, case and backquotes aside.
+bool SameColumnRef(std::string_view a, std::string_view b);
+
+// Whether the text holds a placeholder (":name" or "?") outside literals.
+bool HasPlaceholder(std::string_view sql);
+
 }  // namespace db

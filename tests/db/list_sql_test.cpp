@@ -216,3 +216,129 @@ TEST(ListSql, WithoutSelectColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which statements can be read again by a key, and how they split.
+TEST(ListSql, PlainSelectSplitsOnlyStatementsAKeyCanPage) {
+  struct Case {
+    const char* sql;
+    bool plain;
+    const char* table, *column, *where, *orderBy;
+    bool joined;
+  };
+  const Case cases[] = {
+      {"SELECT gsl.RecID, Username FROM g_sys_systemlog gsl LEFT JOIN g_sys_userlist u ON gsl.Uid = u.Uid "
+       "where TRUE AND gsl.Uid=1 ORDER BY CreateTime DESC",
+       true, "g_sys_systemlog", "gsl", "TRUE AND gsl.Uid=1", "CreateTime DESC", true},
+      {"select ItemID, ItemNO from g_test_items order by ItemID;", true, "g_test_items", "g_test_items", "", "ItemID",
+       false},
+      {"SELECT t.TradeID FROM g_history.g_trade_tradelist AS t WHERE t.TradeID IN (SELECT TradeID FROM x GROUP BY "
+       "TradeID) ORDER BY t.TradeID",
+       true, "g_history.g_trade_tradelist", "t", "t.TradeID IN (SELECT TradeID FROM x GROUP BY TradeID)", "t.TradeID",
+       false},
+      // The words inside literals, names and parentheses are not the statement's clauses.
+      {"SELECT 'GROUP BY', `limit` FROM g_a a WHERE a.Note<>'UNION' ORDER BY a.ID", true, "g_a", "a", "a.Note<>'UNION'",
+       "a.ID", false},
+      {"SELECT ID FROM g_a", true, "g_a", "g_a", "", "", false},
+      {"SELECT DISTINCT ID FROM g_a ORDER BY ID", false},
+      {"SELECT ShopID, COUNT(*) FROM g_a GROUP BY ShopID ORDER BY ShopID", false},
+      {"SELECT ID FROM g_a UNION ALL SELECT ID FROM g_b ORDER BY ID", false},
+      {"SELECT ID FROM g_a ORDER BY ID LIMIT 10", false},
+      {"SELECT ID FROM g_a WHERE ID>0 FOR UPDATE", false},
+      {"SET @x=1; SELECT ID FROM g_a ORDER BY ID", false},
+      {"SELECT ID FROM g_a ORDER BY ID; DELETE FROM g_a", false},
+      {"SELECT ID FROM (SELECT ID FROM g_a) q ORDER BY ID", false},
+      {"CALL SP_LIST(1)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    db::PlainSelect p;
+    ASSERT_EQ(db::SplitPlainSelect(c.sql, p), c.plain);
+    if (!c.plain) continue;
+    EXPECT_EQ(p.table, c.table);
+    EXPECT_EQ(p.column, c.column);
+    EXPECT_EQ(p.where, c.where);
+    EXPECT_EQ(p.orderBy, c.orderBy);
+    EXPECT_EQ(p.joined, c.joined);
+  }
+}
+
+// ORDER BY names and positions are the select list's first, as the server reads them.
+TEST(ListSql, OrderItemsResolveThroughTheSelectList) {
+  struct Case {
+    const char* sql;
+    bool resolved;
+    std::vector<std::pair<std::string, bool>> items;
+  };
+  const Case cases[] = {
+      {"SELECT gsl.RecID, Username FROM g_log gsl ORDER BY RecID DESC", true, {{"gsl.RecID", true}}},
+      {"SELECT IFNULL(g.GoodsName,'') AS Name, g.GoodsID FROM g_goods g ORDER BY Name, 2 desc", true,
+       {{"IFNULL(g.GoodsName,'')", false}, {"g.GoodsID", true}}},
+      {"SELECT CONCAT(a.x, a.y) xy FROM g_a a ORDER BY xy ASC, a.Created", true,
+       {{"CONCAT(a.x, a.y)", false}, {"a.Created", false}}},
+      {"SELECT a.ID, a.Price * 2 AS Price FROM g_a a ORDER BY Price", true, {{"a.Price * 2", false}}},
+      // A column the select list does not name stays as written.
+      {"SELECT a.ID FROM g_a a ORDER BY CreateTime DESC", true, {{"CreateTime", true}}},
+      {"SELECT a.ID, b.ID FROM g_a a JOIN g_b b ON a.B=b.ID ORDER BY ID", false, {}},
+      {"SELECT a.ID, IF(a.x=:x, 1, 0) AS Hit FROM g_a a ORDER BY Hit", false, {}},
+      {"SELECT a.ID FROM g_a a ORDER BY 3", false, {}},
+      {"SELECT a.ID FROM g_a a", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    db::PlainSelect p;
+    ASSERT_TRUE(db::SplitPlainSelect(c.sql, p));
+    std::vector<db::OrderItem> items;
+    ASSERT_EQ(db::ResolveOrderBy(p, items), c.resolved);
+    if (!c.resolved) continue;
+    ASSERT_EQ(items.size(), c.items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(items[i].expr, c.items[i].first);
+      EXPECT_EQ(items[i].desc, c.items[i].second);
+    }
+  }
+  db::PlainSelect p;
+  ASSERT_TRUE(db::SplitPlainSelect("SELECT gsl.RecID, u.RecID AS UserRec, `Note` FROM g_log gsl, g_u u", p));
+  EXPECT_EQ(db::SelectItemExpr(p, "recid"), "gsl.RecID");
+  EXPECT_EQ(db::SelectItemExpr(p, "Note"), "`Note`");
+  EXPECT_EQ(db::SelectItemExpr(p, "Uid"), "");
+  EXPECT_TRUE(db::SameColumnRef("`gsl`.`RecID`", "GSL.recid"));
+  EXPECT_TRUE(db::HasPlaceholder("a=:x"));
+  EXPECT_FALSE(db::HasPlaceholder("a=':x' AND @v:=1"));
+}
+
+}  // namespace
+
+namespace {
+
+// Joins of one equality each are told apart from the ones that could be anything.
+TEST(ListSql, JoinsSplitIntoTablesAndTheirEquality) {
+  db::PlainSelect p;
+  std::vector<db::JoinedTable> joins;
+  ASSERT_TRUE(db::SplitPlainSelect(
+      "SELECT t.TradeID FROM g_trade t LEFT JOIN g_shop AS s ON t.ShopID = s.ShopID "
+      "LEFT OUTER JOIN g_user ON g_user.Uid=t.Uid INNER JOIN `g_x` x ON x.ID = t.XID WHERE t.a=1 ORDER BY t.TradeID",
+      p));
+  ASSERT_TRUE(db::SplitJoins(p, joins));
+  ASSERT_EQ(joins.size(), 3u);
+  EXPECT_EQ(joins[0].table, "g_shop");
+  EXPECT_EQ(joins[0].column, "s");
+  EXPECT_EQ(joins[0].right, "s.ShopID");
+  EXPECT_EQ(joins[1].column, "g_user");
+  EXPECT_EQ(joins[1].left, "g_user.Uid");
+  EXPECT_EQ(joins[2].table, "g_x");
+  EXPECT_EQ(joins[2].left, "x.ID");
+  for (const char* sql : {"SELECT a.ID FROM g_a a RIGHT JOIN g_b b ON a.B = b.ID ORDER BY a.ID",
+                          "SELECT a.ID FROM g_a a LEFT JOIN g_b b ON a.B = b.ID AND b.x = 1 ORDER BY a.ID",
+                          "SELECT a.ID FROM g_a a, g_b b WHERE a.B = b.ID ORDER BY a.ID",
+                          "SELECT a.ID FROM g_a a CROSS JOIN g_b b ORDER BY a.ID",
+                          "SELECT a.ID FROM g_a a LEFT JOIN g_b b USING (ID) ORDER BY a.ID",
+                          "SELECT a.ID FROM g_a a LEFT JOIN g_b b ON a.B >= b.ID ORDER BY a.ID"}) {
+    SCOPED_TRACE(sql);
+    ASSERT_TRUE(db::SplitPlainSelect(sql, p));
+    EXPECT_FALSE(db::SplitJoins(p, joins));
+  }
+}
+
+}  // namespace

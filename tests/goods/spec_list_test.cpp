@@ -567,9 +567,10 @@ TEST_F(SpecListWindows, PricesTheRightsHideAreNeverRead) {
   ASSERT_GE(sent.size(), before + 2);  // the search and the export's read
   for (std::size_t i = before; i < sent.size(); ++i) {
     const std::string select = sent[i].sql.substr(0, sent[i].sql.find("FROM g_goods_goodsspec gs"));
-    if (select.find("COUNT(") != std::string::npos) continue;  // the page count reads no price
     EXPECT_EQ(select.find("SpecPricePurchase"), std::string::npos) << select;
     EXPECT_EQ(select.find("SpecPriceMember"), std::string::npos) << select;
+    // The page count and the keys the export reads in order first read no price.
+    if (select.find("COUNT(") != std::string::npos || select == "SELECT gs.SpecID ") continue;
     EXPECT_NE(select.find("SpecPriceDetail"), std::string::npos) << select;
   }
   std::ifstream in(out);
