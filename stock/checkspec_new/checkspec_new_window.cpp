@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/binding/record_binding.h"
+#include "app/binding/row_bind_plan.h"
+#include "app/elements/template_lines.h"
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
 #include "db/soci/db_error.h"
@@ -38,7 +40,10 @@ const WindowClassRegistration& CStockCheckSpecNewWindow::Registration() {
   return r;
 }
 
-CStockCheckSpecNewWindow::~CStockCheckSpecNewWindow() { specList_ = element(); }
+CStockCheckSpecNewWindow::~CStockCheckSpecNewWindow() {
+  specList_ = element();
+  lineTemplate_ = element();
+}
 
 std::vector<element> CStockCheckSpecNewWindow::Lines() const { return ListLines(specList_); }
 
@@ -51,9 +56,8 @@ element CStockCheckSpecNewWindow::LineAt(int specId, int positionsId) const {
 }
 
 element CStockCheckSpecNewWindow::NewLineFromTemplate() {
-  const element templ = FindCtrl(this, ".spec_field > tr");
-  if (!templ || !specList_) return element();
-  const element line = templ.clone();
+  if (!lineTemplate_ || !specList_) return element();
+  const element line = lineTemplate_.clone();
   specList_.append(line);
   return line;
 }
@@ -88,6 +92,7 @@ void CStockCheckSpecNewWindow::ShowPositionsArea(bool on) {
 
 void CStockCheckSpecNewWindow::OnCreate(void* param) {
   specList_ = FindCtrl(this, "#spec_list");
+  lineTemplate_ = FindCtrl(this, ".spec_field > tr");
   havePositions_ = false;
   currentPosition_ = 0;
   warehouse_ = 0;
@@ -132,20 +137,20 @@ bool CStockCheckSpecNewWindow::OpenSheet() {
 
   std::set<std::string> dataColumns;
   CollectDataColumns("stock_checkspec_detailchange_byid", dataColumns);
+  // The binding is worked out for the first line and kept for the others.
+  RowBindPlan plan("stock_checkspec_detailchange_byid", dataColumns);
+  const TemplateLines made(lineTemplate_);
   ForEachServerRow(
       "stock_checkspec_detailchange_byid",
       [&](const soci::row& row) {
         const element line = NewLineFromTemplate();
         if (!line) return false;
-        std::vector<std::string> fields;
-        std::set<std::string> data = dataColumns;
         try {
-          BindRowFields(fields, "stock_checkspec_detailchange_byid", row, line, data);
+          plan.Bind(row, line, made);
         } catch (...) {
           line.destroy();
           throw;
         }
-        line.set_attribute(L"rec_id", qv::Utf8ToWide(db::CellText(row, 0)));
         return true;
       },
       {sheetId_});
@@ -160,14 +165,21 @@ bool CStockCheckSpecNewWindow::OpenSheet() {
 void CStockCheckSpecNewWindow::TakeSnapshot() {
   change_log::KeepShownValues(HeaderControls());
   loadedRows_.clear();
-  for (const element& row : Lines()) {
-    json::value m = json::value::make_map();
-    m.set_item("RecID", json::value(row.get_attribute_int(L"rec_id", 0)));
-    m.set_item("GoodsCount", json::value(CellText(row, L"GoodsCount", L"0.0000")));
-    for (const wchar_t* f : {L"Remark", L"SpecBarcode", L"GoodsName", L"PositionsName", L"SpecName"})
-      m.set_item(qv::WideToUtf8(f).c_str(), json::value(CellText(row, f, L"")));
-    loadedRows_.push_back(m);
-  }
+  const std::vector<element> lines = Lines();
+  loadedRows_.reserve(lines.size());
+  // Cells are taken by their places in the template; a line of another shape is searched.
+  const TemplateLines made(lineTemplate_, true);
+  const TemplateLines::Field count = made.FieldOf(L"GoodsCount"), remark = made.FieldOf(L"Remark"),
+                             barcode = made.FieldOf(L"SpecBarcode"), goods = made.FieldOf(L"GoodsName"),
+                             position = made.FieldOf(L"PositionsName"), spec = made.FieldOf(L"SpecName");
+  const auto text = [&made](const element& row, const TemplateLines::Field& f, const wchar_t* def) {
+    const element at = made.Placed(row, f);
+    return at ? TextOfCell(at, def) : CellText(row, f.name.c_str(), def);
+  };
+  for (const element& row : lines)
+    loadedRows_.push_back({row.get_attribute_int(L"rec_id", 0), text(row, count, L"0.0000"), text(row, remark, L""),
+                           text(row, barcode, L""), text(row, goods, L""), text(row, position, L""),
+                           text(row, spec, L"")});
 }
 
 bool CStockCheckSpecNewWindow::HandleEvent(const element& he, unsigned group, void* prm) {

@@ -62,11 +62,19 @@ class CStockCheckSpecNewWindow : public CEmbeddedWindow {
   static long long LastLogId(soci::session& s, int sheetId, bool locked);
 
   htmlayout::dom::element specList_;
+  // The page's hidden line, found once: a search of the page per new line walked every
+  // line made before it.
+  htmlayout::dom::element lineTemplate_;
   int sheetId_ = 0;
   long long loadedLogId_ = 0;
   bool readOnly_ = false;
   bool havePositions_ = false;
   int currentPosition_ = 0;
   int warehouse_ = 0;  // the warehouse the lines belong to
-  std::vector<json::value> loadedRows_;
+  // A line as shown when the sheet was opened, for the change log.
+  struct ShownLine {
+    int recId = 0;
+    std::wstring goodsCount, remark, specBarcode, goodsName, positionsName, specName;
+  };
+  std::vector<ShownLine> loadedRows_;
 };
