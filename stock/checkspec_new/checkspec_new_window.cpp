@@ -3,7 +3,9 @@
 #include "stock/checkspec_new/checkspec_new_window.h"
 
 #include <exception>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/binding/record_binding.h"
@@ -227,6 +229,13 @@ void CStockCheckSpecNewWindow::OnAddGoods() {
     };
     std::map<int, Picked> picked;
     std::vector<int> fresh;
+    // The listed lines by SKU and position, the first of each as LineAt finds it: the
+    // picked SKUs are many, and each would walk every line.
+    std::map<std::pair<int, int>, element> listed;
+    for (const element& line : Lines())
+      listed.emplace(std::make_pair(line.get_attribute_int(L"rec_id", 0),
+                                    havePositions_ ? line.get_attribute_int(L"data-PositionsID", 0) : 0),
+                     line);
     for (const json::value& row : chosen) {
       const int specId = OpenerInt(row, "SpecID");
       const json::value n = row.get_item("Number");
@@ -236,7 +245,9 @@ void CStockCheckSpecNewWindow::OnAddGoods() {
       Picked p{decimal(qv::WideToUtf8(text)), rm.is_string() ? rm.to_string() : std::wstring()};
       picked[specId] = p;
       // A listed SKU takes the picked number instead of adding to it.
-      if (const element line = LineAt(specId, currentPosition_)) {
+      const auto at = listed.find({specId, havePositions_ ? currentPosition_ : 0});
+      if (at != listed.end()) {
+        const element& line = at->second;
         SetCell(line, L"GoodsCount", p.number.ToWString(2));
         SetCell(line, L"Remark", p.remark);
       } else {
