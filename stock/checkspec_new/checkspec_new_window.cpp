@@ -45,6 +45,7 @@ const WindowClassRegistration& CStockCheckSpecNewWindow::Registration() {
 CStockCheckSpecNewWindow::~CStockCheckSpecNewWindow() {
   specList_ = element();
   lineTemplate_ = element();
+  headerControls_.clear();
 }
 
 std::vector<element> CStockCheckSpecNewWindow::Lines() const { return ListLines(specList_); }
@@ -68,10 +69,7 @@ void CStockCheckSpecNewWindow::ClearLines() { ClearListElement(specList_, true);
 
 int CStockCheckSpecNewWindow::Warehouse() const { return GetCtrlInt(this, "#sel_warehouse", 0); }
 
-std::vector<element> CStockCheckSpecNewWindow::HeaderControls() const {
-  return {FindCtrl(this, "#sel_warehouse"), FindCtrl(this, "#sel_checkspec_type"), FindCtrl(this, "#edt_remark"),
-          FindCtrl(this, "#chk_havepositions")};
-}
+std::vector<element> CStockCheckSpecNewWindow::HeaderControls() const { return headerControls_; }
 
 void CStockCheckSpecNewWindow::EnableEditing(bool on) {
   for (const char* sel : {"#sel_warehouse", "#edit_barcode", "#sel_checkspec_type", "#btn_save", "#btn_clear",
@@ -95,6 +93,9 @@ void CStockCheckSpecNewWindow::ShowPositionsArea(bool on) {
 void CStockCheckSpecNewWindow::OnCreate(void* param) {
   specList_ = FindCtrl(this, "#spec_list");
   lineTemplate_ = FindCtrl(this, ".spec_field > tr");
+  // Found before there are lines: a search of the page once they are there walks them all.
+  headerControls_ = {FindCtrl(this, "#sel_warehouse"), FindCtrl(this, "#sel_checkspec_type"),
+                     FindCtrl(this, "#edt_remark"), FindCtrl(this, "#chk_havepositions")};
   havePositions_ = false;
   currentPosition_ = 0;
   warehouse_ = 0;
@@ -156,7 +157,7 @@ bool CStockCheckSpecNewWindow::OpenSheet() {
         return true;
       },
       {sheetId_});
-  Enable(FindCtrl(this, "#chk_havepositions"), false);
+  Enable(headerControls_[3], false);
   if (readOnly_)
     EnableEditing(false);
   else

@@ -65,6 +65,8 @@ class CStockCheckSpecNewWindow : public CEmbeddedWindow {
   // The page's hidden line, found once: a search of the page per new line walked every
   // line made before it.
   htmlayout::dom::element lineTemplate_;
+  // The warehouse, kind, remark and positions switch, as the change log compares them.
+  std::vector<htmlayout::dom::element> headerControls_;
   int sheetId_ = 0;
   long long loadedLogId_ = 0;
   bool readOnly_ = false;
