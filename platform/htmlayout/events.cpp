@@ -514,7 +514,9 @@ static bool SyncBehaviors(DocumentImpl* d) {
   if (!d->sync_all && d->dirty.empty()) return false;
   d->syncing = true;
   d->synced_master_gen = css::MasterGeneration();
-  std::vector<Node*> starts;
+  // no other sync of this document runs until this one ends (syncing)
+  std::vector<Node*> starts = std::move(d->sync_starts);
+  starts.clear();
   if (d->sync_all) {
     if (d->root) starts.push_back(d->root);
   } else {
@@ -525,11 +527,13 @@ static bool SyncBehaviors(DocumentImpl* d) {
   d->dirty.clear();
   dom::NextDirtyRound(d);
   // the elements of those subtrees, parents first, each once
-  std::vector<element> all;
+  std::vector<element> all = std::move(d->sync_found);
+  all.clear();
+  std::vector<Node*> st = std::move(d->sync_stack);
   const unsigned short pass = dom::NextSyncPass(d);  // marks the nodes taken, when subtrees may overlap
   const bool overlap = starts.size() > 1;  // one subtree needs no bookkeeping
   for (Node* s0 : starts) {
-    std::vector<Node*> st{s0};
+    st.assign(1, s0);
     while (!st.empty()) {
       Node* n = st.back();
       st.pop_back();
@@ -550,6 +554,10 @@ static bool SyncBehaviors(DocumentImpl* d) {
       all.emplace_back(n);
     }
   }
+  // only a small walk's room is kept: a whole page's would stay with the page
+  constexpr size_t kKeptRoom = 64;
+  if (st.capacity() <= kKeptRoom) d->sync_stack = std::move(st);
+  if (starts.capacity() <= kKeptRoom) starts.clear(), d->sync_starts = std::move(starts);
   unsigned tree_at_start = d->tree_gen;
   for (auto& e : all) {
     Node* n = e.node();
@@ -590,6 +598,7 @@ static bool SyncBehaviors(DocumentImpl* d) {
       ev::Notify(h, n, BEHAVIOR_ATTACH);
     }
   }
+  if (all.capacity() <= kKeptRoom) all.clear(), d->sync_found = std::move(all);
   d->syncing = false;
   return true;
 }

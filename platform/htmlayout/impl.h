@@ -1130,6 +1130,11 @@ struct DocumentImpl {
   // the traits; it holds the sheets those lie in, and pages of the same sheets share it
   unsigned declared_at = 0, declared_master = 0;
   std::shared_ptr<const css::Declared> declared;
+  // The declaring rules last asked for by name, with the table they lie in: a sync asks
+  // every element of the changed rows for the same property.
+  const css::Declared* asked_in = nullptr;
+  std::wstring asked_name;
+  const css::DeclaredBy* asked_by = nullptr;  // null: no rule declares it
   std::shared_ptr<css::StyleShare> share;  // made on first use, rebuilt with the sheets
   // what pages of the same sheets worked out, as of global_at and the master generation
   unsigned kept_at = 0, kept_master = 0;
@@ -1215,6 +1220,10 @@ struct DocumentImpl {
   unsigned synced_master_gen = 0;
   unsigned short sync_pass = 0;
   bool syncing = false;
+  // a sync's starts, walk and elements found, kept for the next: a bind syncs the rows it
+  // makes one by one
+  std::vector<dom::Node*> sync_starts, sync_stack;
+  std::vector<dom::element> sync_found;
   dom::element focus, capture, hover;
   std::vector<dom::HandlerSlot> window_handlers;
   struct Posted {

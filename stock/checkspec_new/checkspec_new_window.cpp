@@ -143,6 +143,8 @@ bool CStockCheckSpecNewWindow::OpenSheet() {
   // The binding is worked out for the first line and kept for the others.
   RowBindPlan plan("stock_checkspec_detailchange_byid", dataColumns);
   const TemplateLines made(lineTemplate_);
+  loadedRows_.clear();
+  const LineSnapshot snapshot(lineTemplate_);
   ForEachServerRow(
       "stock_checkspec_detailchange_byid",
       [&](const soci::row& row) {
@@ -154,6 +156,9 @@ bool CStockCheckSpecNewWindow::OpenSheet() {
           line.destroy();
           throw;
         }
+        // Read while the line's nodes are still in the cache: nothing later in the
+        // open writes to a line once it is bound.
+        if (!readOnly_) loadedRows_.push_back(snapshot.Of(line));
         return true;
       },
       {sheetId_});
@@ -161,28 +166,30 @@ bool CStockCheckSpecNewWindow::OpenSheet() {
   if (readOnly_)
     EnableEditing(false);
   else
-    TakeSnapshot();
+    change_log::KeepShownValues(HeaderControls());
   return true;
 }
 
-void CStockCheckSpecNewWindow::TakeSnapshot() {
-  change_log::KeepShownValues(HeaderControls());
-  loadedRows_.clear();
-  const std::vector<element> lines = Lines();
-  loadedRows_.reserve(lines.size());
-  // Cells are taken by their places in the template; a line of another shape is searched.
-  const TemplateLines made(lineTemplate_, true);
-  const TemplateLines::Field count = made.FieldOf(L"GoodsCount"), remark = made.FieldOf(L"Remark"),
-                             barcode = made.FieldOf(L"SpecBarcode"), goods = made.FieldOf(L"GoodsName"),
-                             position = made.FieldOf(L"PositionsName"), spec = made.FieldOf(L"SpecName");
-  const auto text = [&made](const element& row, const TemplateLines::Field& f, const wchar_t* def) {
-    const element at = made.Placed(row, f);
-    return at ? TextOfCell(at, def) : CellText(row, f.name.c_str(), def);
-  };
-  for (const element& row : lines)
-    loadedRows_.push_back({row.get_attribute_int(L"rec_id", 0), text(row, count, L"0.0000"), text(row, remark, L""),
-                           text(row, barcode, L""), text(row, goods, L""), text(row, position, L""),
-                           text(row, spec, L"")});
+// Cells are taken by their places in the template; a line of another shape is searched.
+CStockCheckSpecNewWindow::LineSnapshot::LineSnapshot(const element& templ)
+    : made_(templ, true),
+      count_(made_.FieldOf(L"GoodsCount")),
+      remark_(made_.FieldOf(L"Remark")),
+      barcode_(made_.FieldOf(L"SpecBarcode")),
+      goods_(made_.FieldOf(L"GoodsName")),
+      position_(made_.FieldOf(L"PositionsName")),
+      spec_(made_.FieldOf(L"SpecName")) {}
+
+std::wstring CStockCheckSpecNewWindow::LineSnapshot::Text(const element& row, const TemplateLines::Field& f,
+                                                          const wchar_t* def) const {
+  const element at = made_.Placed(row, f);
+  return at ? TextOfCell(at, def) : CellText(row, f.name.c_str(), def);
+}
+
+CStockCheckSpecNewWindow::ShownLine CStockCheckSpecNewWindow::LineSnapshot::Of(const element& row) const {
+  return {row.get_attribute_int(L"rec_id", 0), Text(row, count_, L"0.0000"), Text(row, remark_, L""),
+          Text(row, barcode_, L""),           Text(row, goods_, L""),        Text(row, position_, L""),
+          Text(row, spec_, L"")};
 }
 
 bool CStockCheckSpecNewWindow::HandleEvent(const element& he, unsigned group, void* prm) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/base/embedded_window.h"
+#include "app/elements/template_lines.h"
 #include "app/registry/window_classes.h"
 #include "platform/htmlayout/value.h"
 
@@ -31,7 +32,6 @@ class CStockCheckSpecNewWindow : public CEmbeddedWindow {
  private:
   // Opening (edit and view mode).
   bool OpenSheet();
-  void TakeSnapshot();
   std::vector<htmlayout::dom::element> HeaderControls() const;
   std::vector<htmlayout::dom::element> Lines() const;
   htmlayout::dom::element LineAt(int specId, int positionsId) const;
@@ -79,4 +79,15 @@ class CStockCheckSpecNewWindow : public CEmbeddedWindow {
     std::wstring goodsCount, remark, specBarcode, goodsName, positionsName, specName;
   };
   std::vector<ShownLine> loadedRows_;
+  // A line's snapshot, read from its cells.
+  class LineSnapshot {
+   public:
+    explicit LineSnapshot(const htmlayout::dom::element& templ);
+    ShownLine Of(const htmlayout::dom::element& row) const;
+
+   private:
+    std::wstring Text(const htmlayout::dom::element& row, const TemplateLines::Field& f, const wchar_t* def) const;
+    TemplateLines made_;
+    TemplateLines::Field count_, remark_, barcode_, goods_, position_, spec_;
+  };
 };
