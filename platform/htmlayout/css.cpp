@@ -887,7 +887,26 @@ bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
     doc->asked_in = &declared;
   }
   if (!doc->asked_by) return false;
-  const DeclaredBy& by = *doc->asked_by;
+  return DeclaredMayReach(n, name, *doc->asked_by, shape_only);
+}
+
+bool PropertyAsk::May(Node* n) {
+  DocumentImpl* doc = n->doc;
+  if (!doc || always_) return true;
+  if (doc != doc_ || doc->declared != declared_) {
+    doc_ = doc;
+    if ((name_.empty() || name_[0] != L'-') && IsInherited(name_)) return always_ = true;
+    const Declared& declared = DeclaredIn(doc);
+    declared_ = doc->declared;
+    const auto it = declared.by_name.find(name_);
+    by_ = it == declared.by_name.end() ? nullptr : &it->second;
+  }
+  if (MaySetItself(n, name_)) return true;
+  return by_ && DeclaredMayReach(n, name_, *by_, shape_only_);
+}
+
+bool DeclaredMayReach(Node* n, const std::wstring& name, const DeclaredBy& by, bool shape_only) {
+  DocumentImpl* doc = n->doc;
   if (by.scoped) {
     if (!shape_only) return true;
     // A set's rule reaches elements under an owner of the set; :root is the owner

@@ -144,6 +144,12 @@ void DetachAll(Node* n) {
 
 // Calls the handlers of one element; true when one handled the event.
 static bool CallSlots(std::vector<dom::HandlerSlot>* live, Node* n, unsigned group, void* prm) {
+  // One handler (an edit's, read and written for every cell of a bind): no list to keep
+  // a copy of while it runs.
+  if (live->size() == 1) {
+    event_handler* h = (*live)[0].h;
+    return (h->subscribed_to & group) && CallHandler(h, n, group, prm);
+  }
   auto copy = *live;
   for (auto& s : copy) {
     if (!(s.h->subscribed_to & group)) continue;
@@ -532,6 +538,8 @@ static bool SyncBehaviors(DocumentImpl* d) {
   std::vector<Node*> st = std::move(d->sync_stack);
   const unsigned short pass = dom::NextSyncPass(d);  // marks the nodes taken, when subtrees may overlap
   const bool overlap = starts.size() > 1;  // one subtree needs no bookkeeping
+  static const std::wstring kBehavior = L"behavior";
+  css::PropertyAsk may_name(kBehavior, true);  // the walk changes no sheet
   for (Node* s0 : starts) {
     st.assign(1, s0);
     while (!st.empty()) {
@@ -548,8 +556,7 @@ static bool SyncBehaviors(DocumentImpl* d) {
       ++d->work.synced;
       // Where no rule, inline or runtime style may name a behavior for it (the cells and
       // rows of most lists), its style is not worked out to say so.
-      static const std::wstring kBehavior = L"behavior";
-      if (n->handlers().empty() && (!css::MayHaveProperty(n, kBehavior, true) || css::ComputedLight(n).behaviors.empty()))
+      if (n->handlers().empty() && (!may_name.May(n) || css::ComputedLight(n).behaviors.empty()))
         continue;
       all.emplace_back(n);
     }

@@ -246,6 +246,24 @@ unsigned NameUsesAt(DocumentImpl* doc);
 // With shape_only, a rule counts when its last part could match an element of n's tag
 // and attributes anywhere (ancestors, siblings and states unread).
 bool MayHaveProperty(dom::Node* n, const std::wstring& name, bool shape_only = false);
+// Its part past the name's rules: whether one of `by` (the rules declaring `name`) may
+// reach n.
+bool DeclaredMayReach(dom::Node* n, const std::wstring& name, const DeclaredBy& by, bool shape_only);
+// MayHaveProperty of one property for the elements of a walk that changes no sheet:
+// the rules declaring it are looked up once a document, not once an element.
+class PropertyAsk {
+ public:
+  PropertyAsk(const std::wstring& name, bool shape_only) : name_(name), shape_only_(shape_only) {}
+  bool May(dom::Node* n);
+
+ private:
+  const std::wstring& name_;
+  const bool shape_only_;
+  DocumentImpl* doc_ = nullptr;
+  std::shared_ptr<const Declared> declared_;  // kept: the rules below lie in it
+  const DeclaredBy* by_ = nullptr;
+  bool always_ = false;  // an inherited property
+};
 // Whether a selector of a rule declaring `property` in the sheets in force reads the
 // attribute `name` (stored, lower case) anywhere in it; true for an inherited property.
 bool DeclaringRulesRead(DocumentImpl* doc, const std::wstring& property, const dom::Name& name);

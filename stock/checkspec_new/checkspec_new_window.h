@@ -3,6 +3,7 @@
 // window, no parameter: every save makes a new sheet) or edits or shows one (run
 // modally with a json map {OrderID, ReadOnly}). 1 after a save in edit mode, also when
 // nothing had changed; 2 when OrderID is below 1. A sheet changes no stock.
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -78,7 +79,8 @@ class CStockCheckSpecNewWindow : public CEmbeddedWindow {
     int recId = 0;
     std::wstring goodsCount, remark, specBarcode, goodsName, positionsName, specName;
   };
-  std::vector<ShownLine> loadedRows_;
+  // a deque: thousands of lines are added one by one, none moved
+  std::deque<ShownLine> loadedRows_;
   // A line's snapshot, read from its cells.
   class LineSnapshot {
    public:
