@@ -367,7 +367,9 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
         c.hooks.reset();
       }
       std::wstring text;
-      if (FormatCellText(row, pos, type, c.format.rules(), text, DatePartsOf(e.get_attribute(L"convert")))) {
+      // only a date reads which of its parts the cell shows
+      const DateParts parts = type == db::dt_date ? DatePartsOf(e.get_attribute(L"convert")) : DateParts::DateTime;
+      if (FormatCellText(row, pos, type, c.format.rules(), text, parts)) {
         if (c.kind < 0 || !c.Styled(cls)) {
           const int ctl = e.get_ctl_type();
           c.kind = GetBindControlKind(ctl);
