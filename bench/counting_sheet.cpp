@@ -1,6 +1,9 @@
 // The counting sheet editor on a private MariaDB (scripts/devdb.sh, schema and demo
 // data) through the developer's server, against the bare statements in the same run
 // (time_ratio = own / bare):
+//   BM_Open/500, BM_Open/5000  the editor opened on a saved sheet of that many lines
+//                   (header, change-log mark, lines, snapshot); bare: the header, the
+//                   log mark and the line statements
 //   BM_Scan300      300 barcode scans into one new sheet (50 SKUs, each scanned six
 //                   times: new lines and raised ones); bare: the SKU lookup of a new
 //                   line 300 times
@@ -42,12 +45,33 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScans = 300;
 constexpr int kLines = 1000;
 constexpr int kSheet = 90001;
+constexpr int kFirstOpenSheet = 90100;  // + lines: 90600, 95100
+constexpr int kFirstSpec = 930001;
+constexpr int kMostLines = 5000;
 
 struct Server : qvbench::OrderBenchServer {
   Server()
       : OrderBenchServer(QV_BINARY_DIR "/bench-countingsheet-devdb", 2,
                          "Stock/stock_checkspec/stock_checkspec_new.html") {
     codes = qvbench::PrepareEditorSession(session);
+    // SKUs of their own under a listed goods, one line each on the sheets to open.
+    const std::string n = "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                          std::to_string(kMostLines - 1) + ") ";
+    const std::string first = std::to_string(kFirstSpec);
+    ExecuteSql("SET SESSION max_recursive_iterations = 100000");
+    if (!codes.empty())
+      ExecuteSql("INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecCode, SpecName, SpecBarcode, Barcode) " + n +
+                 "SELECT " + first + " + i, (SELECT GoodsID FROM g_goods_goodsspec WHERE SpecID=" +
+                 std::to_string(codes[0].second) + "), CONCAT('C', i), '计数压测', CONCAT('QVCS-', i), "
+                 "CONCAT('69393', LPAD(i, 8, '0')) FROM n");
+    for (int lines : {500, kMostLines}) {
+      const std::string sheet = std::to_string(kFirstOpenSheet + lines);
+      ExecuteSql("INSERT INTO g_stock_checkspec (StockCheckID, StockCheckNO, WarehouseID, Remark) VALUES (" + sheet +
+                 ", 'BM-OPEN-" + std::to_string(lines) + "', 1, '压测')");
+      ExecuteSql("INSERT INTO g_stock_checkspec_detail (StockCheckID, SpecID, GoodsCount, PositionsID, Remark) "
+                 "SELECT " + sheet + ", SpecID, 1 + SpecID % 7, 0, IF(SpecID % 3 = 0, '复点', '') FROM "
+                 "g_goods_goodsspec WHERE SpecID >= " + first + " ORDER BY SpecID LIMIT " + std::to_string(lines));
+    }
   }
   std::vector<std::pair<std::wstring, int>> codes;  // barcode, SKU
   qvbench::WindowBench windows;
@@ -58,6 +82,42 @@ Server& TheServer() { return qvbench::Shared<Server>(); }
 void Run(void* param, std::function<void(htmlayout::CCoolWindow*)> act) {
   qvbench::RunWindowWith("StockCheckSpecNewWindow", param, std::move(act));
 }
+
+// The editor opened on a saved sheet of `lines` lines, ready to edit: lines shown and
+// the snapshot its change log compares with taken.
+void BM_Open(benchmark::State& state) {
+  Server& server = TheServer();
+  const int lines = static_cast<int>(state.range(0));
+  const int sheet = kFirstOpenSheet + lines;
+  Clock::duration own{}, ref{};
+  int rounds = 0;
+  bool ok = !server.codes.empty();
+  for (auto _ : state) {
+    ++rounds;
+    json::value param = json::value::make_map();
+    SetJsonRowField("OrderID", param, json::value(sheet));
+    SetJsonRowField("ReadOnly", param, json::value(false));
+    Clock::time_point opened{};
+    const auto t0 = Clock::now();
+    Run(&param, [&](htmlayout::CCoolWindow* w) {
+      opened = Clock::now();
+      const htmlayout::dom::element list = w->root().find_first(L"#spec_list");
+      ok = ok && list && list.children_count() == static_cast<std::size_t>(lines) + 1;
+    });
+    own += opened - t0;
+    const auto t1 = Clock::now();
+    qvbench::FetchCells(
+        "SELECT WarehouseID, StockCheckType,Remark,bHavePositions FROM g_stock_checkspec WHERE "
+        "StockCheckID=:StockCheckID ",
+        {sheet});
+    qvbench::FetchCells("SELECT MAX(RecID) FROM g_stock_checkspec_log WHERE StockCheckID=:StockCheckID", {sheet});
+    qvbench::FetchCells(ResolveSql("stock_checkspec_detailchange_byid"), {sheet});
+    ref += Clock::now() - t1;
+  }
+  qvbench::SetRatioCounters(state, own, ref, rounds);
+  if (!ok) state.SkipWithError("the sheet did not show its lines");
+}
+BENCHMARK(BM_Open)->Arg(500)->Arg(kMostLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Scan300(benchmark::State& state) {
   Server& server = TheServer();

@@ -286,6 +286,13 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
           return true;
         }
       }
+      if constexpr (std::is_same_v<Row, soci::row>) {
+        // the held text widened into out's room, its holder found without a cast by type name
+        if (r.get_indicator(pos) != soci::i_null) {
+          qv::AssignUtf8ToWide(out, db::detail::HolderGet<std::string>(r, pos));
+          return true;
+        }
+      }
       out = r.template get<std::wstring>(pos);
       return true;
     case db::dt_date: {

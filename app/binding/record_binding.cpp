@@ -127,6 +127,12 @@ int JsonTypeCode(const json::value& v) {
   return db::dt_string;
 }
 
+std::wstring LoweredAscii(std::wstring s) {
+  for (wchar_t& c : s)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + (L'a' - L'A'));
+  return s;
+}
+
 void SetText(const element& e, const std::wstring& text) {
   e.set_value_text(text);
 }
@@ -245,6 +251,8 @@ int RowBindPlan::Bind(const soci::row& row, const element& line, const TemplateL
                       std::string_view writtenAfter) {
   std::vector<element> elems;
   if (!made.BoundCells(line, elems)) return Bind(row, line);
+  // the rec_id and the data columns in one block rather than a block grown for each
+  line.reserve_attributes(static_cast<unsigned>(1 + dataNames_.size()));
   if (collect_) {
     const wchar_t* own = line.get_attribute(L"field");
     if (own && *own && !line.has_attribute(L"not_bind")) elems.push_back(line);
@@ -359,7 +367,9 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
         c.hooks.reset();
       }
       std::wstring text;
-      if (FormatCellText(row, pos, type, c.format.rules(), text, DatePartsOf(e.get_attribute(L"convert")))) {
+      // only a date reads which of its parts the cell shows
+      const DateParts parts = type == db::dt_date ? DatePartsOf(e.get_attribute(L"convert")) : DateParts::DateTime;
+      if (FormatCellText(row, pos, type, c.format.rules(), text, parts)) {
         if (c.kind < 0 || !c.Styled(cls)) {
           const int ctl = e.get_ctl_type();
           c.kind = GetBindControlKind(ctl);
@@ -399,7 +409,9 @@ void RowBindPlan::BindData(const Row& row, const element& container) {
                               kRecordDataFormat.decimalFormat};
   if (data_.size() != dataNames_.size()) {
     data_.clear();
-    for (const std::string& name : dataNames_) data_.push_back(DataColumn{name, L"data-" + qv::Utf8ToWide(name), {}});
+    // Attribute names are kept in lower case: given so, none is lowered again per row.
+    for (const std::string& name : dataNames_)
+      data_.push_back(DataColumn{name, LoweredAscii(L"data-" + qv::Utf8ToWide(name)), {}});
   }
   for (DataColumn& d : data_) {
     std::size_t pos = 0;

@@ -845,6 +845,7 @@ const Declared& DeclaredIn(DocumentImpl* doc) {
   TraitsOf(doc);  // makes sure global_at is set
   if (doc->declared_at != doc->global_at || doc->declared_master != master || !doc->declared) {
     doc->declared = DeclaredFor(doc);
+    doc->asked_in = nullptr;  // a new table may take the old one's address
     doc->declared_at = doc->global_at;
     doc->declared_master = master;
   }
@@ -877,15 +878,40 @@ bool MaySetItself(Node* n, const std::wstring& name) {
 bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
   DocumentImpl* doc = n->doc;
   if (!doc || ((name.empty() || name[0] != L'-') && IsInherited(name))) return true;
-  DeclaredIn(doc);
+  const Declared& declared = DeclaredIn(doc);
   if (MaySetItself(n, name)) return true;
-  auto it = doc->declared->by_name.find(name);
-  if (it == doc->declared->by_name.end()) return false;
-  if (it->second.scoped) {
+  if (doc->asked_in != &declared || doc->asked_name != name) {
+    const auto it = declared.by_name.find(name);
+    doc->asked_by = it == declared.by_name.end() ? nullptr : &it->second;
+    doc->asked_name = name;
+    doc->asked_in = &declared;
+  }
+  if (!doc->asked_by) return false;
+  return DeclaredMayReach(n, name, *doc->asked_by, shape_only);
+}
+
+bool PropertyAsk::May(Node* n) {
+  DocumentImpl* doc = n->doc;
+  if (!doc || always_) return true;
+  if (doc != doc_ || doc->declared != declared_) {
+    doc_ = doc;
+    if ((name_.empty() || name_[0] != L'-') && IsInherited(name_)) return always_ = true;
+    const Declared& declared = DeclaredIn(doc);
+    declared_ = doc->declared;
+    const auto it = declared.by_name.find(name_);
+    by_ = it == declared.by_name.end() ? nullptr : &it->second;
+  }
+  if (MaySetItself(n, name_)) return true;
+  return by_ && DeclaredMayReach(n, name_, *by_, shape_only_);
+}
+
+bool DeclaredMayReach(Node* n, const std::wstring& name, const DeclaredBy& by, bool shape_only) {
+  DocumentImpl* doc = n->doc;
+  if (by.scoped) {
     if (!shape_only) return true;
     // A set's rule reaches elements under an owner of the set; :root is the owner
     // itself, which only an element that may have a style-set is.
-    for (const Complex* sel : it->second.scoped_selectors) {
+    for (const Complex* sel : by.scoped_selectors) {
       if (sel->parts.empty()) continue;
       const Compound& last = sel->parts.back();
       if (last.root ? name == L"style-set" || MayHaveProperty(n, L"style-set", true) : ShapeMayMatch(last, n))
@@ -897,7 +923,6 @@ bool MayHaveProperty(Node* n, const std::wstring& name, bool shape_only) {
   const Node* root = doc->root;
   if (!root)
     for (root = n; root->parent;) root = root->parent;
-  const DeclaredBy& by = it->second;
   auto may = [&](const std::vector<const Complex*>& sels) {
     for (const Complex* sel : sels)
       if (shape_only ? !sel->parts.empty() && ShapeMayMatch(sel->parts.back(), n) : Matches(*sel, n, root))

@@ -1215,6 +1215,9 @@ Document* element::document() const {
 std::wstring element::tag() const {
   return n_ ? n_->tag.str() : std::wstring();
 }
+bool element::tag_is(std::wstring_view lower) const {
+  return n_ ? n_->tag == lower : lower.empty();
+}
 element element::parent() const {
   return n_ ? element(n_->parent) : element();
 }

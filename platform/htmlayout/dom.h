@@ -200,6 +200,8 @@ class element {
 
   // Tree. Children and indexes count elements only (text nodes are not elements).
   std::wstring tag() const;
+  // Whether tag() is `lower` (a tag in lower case), with no copy of the tag made.
+  bool tag_is(std::wstring_view lower) const;
   element parent() const;
   element root() const;  // the document's root element
   unsigned children_count() const;

@@ -144,6 +144,12 @@ void DetachAll(Node* n) {
 
 // Calls the handlers of one element; true when one handled the event.
 static bool CallSlots(std::vector<dom::HandlerSlot>* live, Node* n, unsigned group, void* prm) {
+  // One handler (an edit's, read and written for every cell of a bind): no list to keep
+  // a copy of while it runs.
+  if (live->size() == 1) {
+    event_handler* h = (*live)[0].h;
+    return (h->subscribed_to & group) && CallHandler(h, n, group, prm);
+  }
   auto copy = *live;
   for (auto& s : copy) {
     if (!(s.h->subscribed_to & group)) continue;
@@ -514,7 +520,9 @@ static bool SyncBehaviors(DocumentImpl* d) {
   if (!d->sync_all && d->dirty.empty()) return false;
   d->syncing = true;
   d->synced_master_gen = css::MasterGeneration();
-  std::vector<Node*> starts;
+  // no other sync of this document runs until this one ends (syncing)
+  std::vector<Node*> starts = std::move(d->sync_starts);
+  starts.clear();
   if (d->sync_all) {
     if (d->root) starts.push_back(d->root);
   } else {
@@ -525,11 +533,15 @@ static bool SyncBehaviors(DocumentImpl* d) {
   d->dirty.clear();
   dom::NextDirtyRound(d);
   // the elements of those subtrees, parents first, each once
-  std::vector<element> all;
+  std::vector<element> all = std::move(d->sync_found);
+  all.clear();
+  std::vector<Node*> st = std::move(d->sync_stack);
   const unsigned short pass = dom::NextSyncPass(d);  // marks the nodes taken, when subtrees may overlap
   const bool overlap = starts.size() > 1;  // one subtree needs no bookkeeping
+  static const std::wstring kBehavior = L"behavior";
+  css::PropertyAsk may_name(kBehavior, true);  // the walk changes no sheet
   for (Node* s0 : starts) {
-    std::vector<Node*> st{s0};
+    st.assign(1, s0);
     while (!st.empty()) {
       Node* n = st.back();
       st.pop_back();
@@ -544,12 +556,15 @@ static bool SyncBehaviors(DocumentImpl* d) {
       ++d->work.synced;
       // Where no rule, inline or runtime style may name a behavior for it (the cells and
       // rows of most lists), its style is not worked out to say so.
-      static const std::wstring kBehavior = L"behavior";
-      if (n->handlers().empty() && (!css::MayHaveProperty(n, kBehavior, true) || css::ComputedLight(n).behaviors.empty()))
+      if (n->handlers().empty() && (!may_name.May(n) || css::ComputedLight(n).behaviors.empty()))
         continue;
       all.emplace_back(n);
     }
   }
+  // only a small walk's room is kept: a whole page's would stay with the page
+  constexpr size_t kKeptRoom = 64;
+  if (st.capacity() <= kKeptRoom) d->sync_stack = std::move(st);
+  if (starts.capacity() <= kKeptRoom) starts.clear(), d->sync_starts = std::move(starts);
   unsigned tree_at_start = d->tree_gen;
   for (auto& e : all) {
     Node* n = e.node();
@@ -590,6 +605,7 @@ static bool SyncBehaviors(DocumentImpl* d) {
       ev::Notify(h, n, BEHAVIOR_ATTACH);
     }
   }
+  if (all.capacity() <= kKeptRoom) all.clear(), d->sync_found = std::move(all);
   d->syncing = false;
   return true;
 }

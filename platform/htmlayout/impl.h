@@ -246,6 +246,24 @@ unsigned NameUsesAt(DocumentImpl* doc);
 // With shape_only, a rule counts when its last part could match an element of n's tag
 // and attributes anywhere (ancestors, siblings and states unread).
 bool MayHaveProperty(dom::Node* n, const std::wstring& name, bool shape_only = false);
+// Its part past the name's rules: whether one of `by` (the rules declaring `name`) may
+// reach n.
+bool DeclaredMayReach(dom::Node* n, const std::wstring& name, const DeclaredBy& by, bool shape_only);
+// MayHaveProperty of one property for the elements of a walk that changes no sheet:
+// the rules declaring it are looked up once a document, not once an element.
+class PropertyAsk {
+ public:
+  PropertyAsk(const std::wstring& name, bool shape_only) : name_(name), shape_only_(shape_only) {}
+  bool May(dom::Node* n);
+
+ private:
+  const std::wstring& name_;
+  const bool shape_only_;
+  DocumentImpl* doc_ = nullptr;
+  std::shared_ptr<const Declared> declared_;  // kept: the rules below lie in it
+  const DeclaredBy* by_ = nullptr;
+  bool always_ = false;  // an inherited property
+};
 // Whether a selector of a rule declaring `property` in the sheets in force reads the
 // attribute `name` (stored, lower case) anywhere in it; true for an inherited property.
 bool DeclaringRulesRead(DocumentImpl* doc, const std::wstring& property, const dom::Name& name);
@@ -1130,6 +1148,11 @@ struct DocumentImpl {
   // the traits; it holds the sheets those lie in, and pages of the same sheets share it
   unsigned declared_at = 0, declared_master = 0;
   std::shared_ptr<const css::Declared> declared;
+  // The declaring rules last asked for by name, with the table they lie in: a sync asks
+  // every element of the changed rows for the same property.
+  const css::Declared* asked_in = nullptr;
+  std::wstring asked_name;
+  const css::DeclaredBy* asked_by = nullptr;  // null: no rule declares it
   std::shared_ptr<css::StyleShare> share;  // made on first use, rebuilt with the sheets
   // what pages of the same sheets worked out, as of global_at and the master generation
   unsigned kept_at = 0, kept_master = 0;
@@ -1215,6 +1238,10 @@ struct DocumentImpl {
   unsigned synced_master_gen = 0;
   unsigned short sync_pass = 0;
   bool syncing = false;
+  // a sync's starts, walk and elements found, kept for the next: a bind syncs the rows it
+  // makes one by one
+  std::vector<dom::Node*> sync_starts, sync_stack;
+  std::vector<dom::element> sync_found;
   dom::element focus, capture, hover;
   std::vector<dom::HandlerSlot> window_handlers;
   struct Posted {

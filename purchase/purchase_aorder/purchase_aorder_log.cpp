@@ -1,5 +1,6 @@
 // The arrival order editor's change log: what the header controls and the lines held
 // when the arrival was loaded, and the one text a save writes to the arrival log.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,16 +73,21 @@ void CPurchaseAOrderWindow::TakeArrivalSnapshot() {
     if (ArrivalComparableText(e, text)) e.set_attribute(L"orig_value", text);
   }
   lineSnapshot_.clear();
-  for (const element& row : LineRows()) {
+  const std::vector<element> rows = LineRows();
+  lineSnapshot_.reserve(rows.size());
+  for (const element& row : rows) {
+    // the six cells in one walk of the line
+    const std::vector<element> cells =
+        LineCells(row, {L"Price", L"PriceDis", L"GoodsCount", L"SpecBarCode", L"GoodsName", L"SpecName"});
     ArrivalLineSnapshot s;
     s.RecID = row.get_attribute_int(L"rec_id", 0);
     s.SpecID = row.get_attribute_int(L"data-SpecID", 0);
-    s.Price = ArrivalCellOrZero(row, L"Price");
-    s.PriceDis = ArrivalCellOrZero(row, L"PriceDis");
-    s.GoodsCount = LineText(row, L"GoodsCount", L"");
-    s.SpecBarCode = LineText(row, L"SpecBarCode", L"");
-    s.GoodsName = LineText(row, L"GoodsName", L"");
-    s.SpecName = LineText(row, L"SpecName", L"");
+    s.Price = CellText(cells[0], L"0.0000");
+    s.PriceDis = CellText(cells[1], L"0.0000");
+    s.GoodsCount = CellText(cells[2], L"");
+    s.SpecBarCode = CellText(cells[3], L"");
+    s.GoodsName = CellText(cells[4], L"");
+    s.SpecName = CellText(cells[5], L"");
     lineSnapshot_.push_back(s);
   }
 }
@@ -97,18 +103,17 @@ bool CPurchaseAOrderWindow::BuildArrivalChangeLog(std::wostringstream& log) {
   }
   const std::vector<element> rows = LineRows();
   if (lines_ && lines_.has_attribute(L"changed")) {
+    // the first snapshot line of each line id, found without a walk of them all per line
+    std::map<int, const ArrivalLineSnapshot*> snapshotOf;
+    for (const ArrivalLineSnapshot& s : lineSnapshot_) snapshotOf.emplace(s.RecID, &s);
     for (const element& row : rows) {
       const int rec = row.get_attribute_int(L"rec_id", 0);
       const std::wstring code = LineText(row, L"SpecBarCode", L""), name = LineText(row, L"GoodsName", L""),
                          spec = LineText(row, L"SpecName", L"");
       const std::wstring count = ArrivalCellOrZero(row, L"GoodsCount"), price = ArrivalCellOrZero(row, L"Price"),
                          dis = ArrivalCellOrZero(row, L"PriceDis");
-      const ArrivalLineSnapshot* was = nullptr;
-      for (const ArrivalLineSnapshot& s : lineSnapshot_)
-        if (s.RecID == rec) {
-          was = &s;
-          break;
-        }
+      const auto hit = snapshotOf.find(rec);
+      const ArrivalLineSnapshot* was = hit == snapshotOf.end() ? nullptr : hit->second;
       if (!was) {
         log << L"添加货品[商家编码:" << code << L" 品名：" << name << L" 规格:" << spec << L" 数量:" << ArrivalTwo(count)
             << L"]  ";

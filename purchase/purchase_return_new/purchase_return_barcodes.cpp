@@ -2,7 +2,9 @@
 // scanned code counted as scanned, every other change booked on the SKU's default
 // barcode, so an SKU's counts add up to its line. Off while the account's setting
 // trade_bPurchaseOrder_ShowBarcodeInfo is 0.
+#include <algorithm>
 #include <exception>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,18 +44,19 @@ decimal BarcodeRowCount(const element& row) {
 }  // namespace purchase_return
 
 void CPurchaseReturnWindow::AddBarcodeCount(int specId, const std::wstring& barcode, const std::wstring& specBarCode,
-                                            const decimal& count, int bFit) {
+                                            const decimal& count, int bFit, BarcodeIndex* index) {
   if (showBarcodeInfo_ == 0 || !barcodes_ || specId < 1 || barcode.empty() || specBarCode.empty()) return;
-  for (const element& row : purchase_return::BarcodeRowsOf(barcodes_, specId)) {
+  for (const element& row : index ? (*index)[specId] : purchase_return::BarcodeRowsOf(barcodes_, specId)) {
     if (purchase_text::LineText(row, L"BarCode", L"") != barcode) continue;
     purchase_text::SetLineText(row, L"CheckCount",
                                BasicTools::GoodsCountText(purchase_return::BarcodeRowCount(row) + count));
     return;
   }
-  const element templ = FindCtrl(this, ".barcodetmp > tr");
+  const element templ = Template(".barcodetmp > tr");
   if (!templ) return;
   const element row = templ.clone();
   barcodes_.append(row);
+  if (index) (*index)[specId].push_back(row);
   purchase_text::SetLineText(row, L"BarCode", barcode);
   purchase_text::SetLineText(row, L"SpecBarCode", specBarCode);
   purchase_text::SetLineText(row, L"CheckCount", BasicTools::GoodsCountText(count));
@@ -62,11 +65,15 @@ void CPurchaseReturnWindow::AddBarcodeCount(int specId, const std::wstring& barc
 }
 
 void CPurchaseReturnWindow::ReconcileBarcodes(int specId, const std::wstring& specBarCode, const decimal& quantity,
-                                              int bFit) {
+                                              int bFit, BarcodeIndex* index) {
   if (showBarcodeInfo_ == 0 || !barcodes_ || specId < 1 || specBarCode.empty() || quantity < decimal(0)) return;
-  std::vector<element> rows = purchase_return::BarcodeRowsOf(barcodes_, specId);
-  if (quantity == decimal(0)) {
+  std::vector<element> rows = index ? (*index)[specId] : purchase_return::BarcodeRowsOf(barcodes_, specId);
+  const auto destroyRows = [&] {
     for (element& row : rows) row.destroy();
+    if (index) (*index)[specId].clear();
+  };
+  if (quantity == decimal(0)) {
+    destroyRows();
     return;
   }
   decimal sum;
@@ -90,11 +97,41 @@ void CPurchaseReturnWindow::ReconcileBarcodes(int specId, const std::wstring& sp
     }
   }
   if (sum < quantity) {
-    AddBarcodeCount(specId, cached->second, specBarCode, quantity - sum, bFit);
+    AddBarcodeCount(specId, cached->second, specBarCode, quantity - sum, bFit, index);
     return;
   }
-  for (element& row : rows) row.destroy();
-  AddBarcodeCount(specId, cached->second, specBarCode, quantity, bFit);
+  destroyRows();
+  AddBarcodeCount(specId, cached->second, specBarCode, quantity, bFit, index);
+}
+
+void CPurchaseReturnWindow::ReconcileAllLines() {
+  const std::vector<element> lines = Lines();
+  if (showBarcodeInfo_ == 0 || !barcodes_ || lines.empty()) return;
+  BarcodeIndex index;
+  for (const element& row : purchase_return::BarcodeRowsOf(barcodes_, 0))
+    index[row.get_attribute_int(L"data-SpecID", 0)].push_back(row);
+  std::vector<int> unknown;
+  for (const element& line : lines) {
+    const int specId = line.get_attribute_int(L"rec_id", 0);
+    if (specId > 0 && !defaultBarcodes_.count(specId)) unknown.push_back(specId);
+  }
+  if (!unknown.empty()) {
+    std::sort(unknown.begin(), unknown.end());
+    unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
+    // The ids are the lines' integers; a SKU the statement misses has no default barcode.
+    // Should it fail, each line asks for its own as a single change does.
+    try {
+      std::map<int, std::wstring> found;
+      ForEachServerRow("SELECT SpecID, BarCode FROM g_goods_goodsspec WHERE SpecID IN (" + JoinIntsA(",", unknown) + ")",
+                       [&](const soci::row& r) {
+                         found.emplace(static_cast<int>(db::CellInt(r, 0)), qv::Utf8ToWide(db::CellText(r, 1)));
+                         return true;
+                       });
+      for (int id : unknown) defaultBarcodes_.emplace(id, found.count(id) ? found[id] : std::wstring());
+    } catch (const std::exception&) {
+    }
+  }
+  for (const element& line : lines) ReconcileLine(line, &index);
 }
 
 void CPurchaseReturnWindow::SaveBarcodes(soci::session& s, int orderId) {

@@ -53,10 +53,8 @@ void CPurchaseReturnWindow::OnImport() {
       [this](const std::map<std::wstring, std::wstring>& row) { return ImportRow(row); });
   if (ok) purchase_text::Tell(hwnd(), L"导入成功");
   if (list_) list_.remove_attribute(L"row_template");
-  for (const element& line : Lines()) {
-    RecomputeAmount(line);
-    ReconcileLine(line);
-  }
+  for (const element& line : Lines()) RecomputeAmount(line);
+  ReconcileAllLines();
   UpdateTotal();
   MarkChanged(false, true);
 }
@@ -94,7 +92,7 @@ std::wstring CPurchaseReturnWindow::ImportRow(const std::map<std::wstring, std::
     purchase_text::SetLineText(line, L"num", std::to_wstring(sum));
     return L"";
   }
-  const element templ = FindCtrl(this, ".import > tr");
+  const element templ = Template(".import > tr");
   if (!templ || !list_) return L"";
   const element line = templ.clone();
   list_.append(line);
@@ -132,10 +130,8 @@ void CPurchaseReturnWindow::OnTakeArrivalOrder() {
     purchase_text::Tell(hwnd(), db::ErrorMessageW(e));
   }
   if (list_) list_.remove_attribute(L"row_template");
-  for (const element& line : Lines()) {
-    line.set_attribute(L"data-bFit", L"0");
-    ReconcileLine(line);
-  }
+  for (const element& line : Lines()) line.set_attribute(L"data-bFit", L"0");
+  ReconcileAllLines();
   UpdateTotal();
   MarkChanged(true, true);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/binding/record_binding.h"
+#include "app/binding/row_bind_plan.h"
 #include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
@@ -129,19 +130,22 @@ void CPurchaseReturnWindow::ChooseOnly(const element& line) {
   }
 }
 
-element CPurchaseReturnWindow::AppendBound(const char* templ, const char* key, const soci::row& row) {
-  // found once: a selector of classes walks the page past every line
-  element& t = templates_[templ];
-  if (!t || !t.is_connected()) t = FindCtrl(this, templ);
+element CPurchaseReturnWindow::AppendBound(const char* templ, const char* key, const soci::row& row,
+                                          RowBindPlan* plan) {
+  const element t = Template(templ);
   if (!t || !list_) return element();
   const bool kept = kept_.Kept();
   const element line = t.clone();
   list_.append(line);
-  std::vector<std::string> fields;
-  std::set<std::string> data;
-  CollectDataColumns(key, data);
   try {
-    BindRowFields(fields, key, row, line, data);
+    if (plan) {
+      plan->Bind(row, line);
+    } else {
+      std::vector<std::string> fields;
+      std::set<std::string> data;
+      CollectDataColumns(key, data);
+      BindRowFields(fields, key, row, line, data);
+    }
   } catch (...) {
     line.destroy();
     throw;
@@ -170,9 +174,15 @@ void CPurchaseReturnWindow::ShowTotal(const BasicTools::KeptLines::Share& sums) 
   SetCtrlText(this, "#goods_count", sums[0].ToWString(4));
 }
 
-void CPurchaseReturnWindow::ReconcileLine(const element& line) {
+element CPurchaseReturnWindow::Template(const char* selector) {
+  element& t = templates_[selector];
+  if (!t || !t.is_connected()) t = FindCtrl(this, selector);
+  return t;
+}
+
+void CPurchaseReturnWindow::ReconcileLine(const element& line, BarcodeIndex* index) {
   ReconcileBarcodes(line.get_attribute_int(L"rec_id", 0), purchase_text::LineText(line, L"SpecBarCode", L""),
-                    ReturnCellValue(line, L"num"), line.get_attribute_int(L"data-bFit", 0) == 1 ? 1 : 0);
+                    ReturnCellValue(line, L"num"), line.get_attribute_int(L"data-bFit", 0) == 1 ? 1 : 0, index);
 }
 
 element CPurchaseReturnWindow::AddSkuLine(int specId, bool pack) {

@@ -2,6 +2,7 @@
 // transaction, the reset after "新建", and the change log of an edited return.
 #include <exception>
 #include <stdexcept>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,13 +64,12 @@ std::wstring BuildReturnChangeText(const std::vector<HeaderChange>& header, bool
     text += h.label + L"从\"" + h.before + L"\"修改为\"" + h.after + L"\";  ";
   }
   if (!linesChanged) return text;
+  // the first snapshot line of each line id, found without a walk of them all per line
+  std::map<int, const SnapshotLine*> snapshotOf;
+  for (const SnapshotLine& s : snapshot) snapshotOf.emplace(s.RecID, &s);
   for (const CurrentLine& l : now) {
-    const SnapshotLine* was = nullptr;
-    for (const SnapshotLine& s : snapshot)
-      if (s.RecID == l.RecID) {
-        was = &s;
-        break;
-      }
+    const auto hit = snapshotOf.find(l.RecID);
+    const SnapshotLine* was = hit == snapshotOf.end() ? nullptr : hit->second;
     const std::wstring who = L"商家编码:" + l.SpecBarCode + L" 品名：" + l.GoodsName + L" 规格:" + l.SpecName;
     if (!was) {
       text += L"添加货品[" + who + L" 数量:" + Two(l.Num) + L"]  ";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/binding/record_binding.h"
+#include "app/binding/row_bind_plan.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
@@ -87,9 +88,14 @@ void CPurchaseReturnWindow::LoadReturn(bool view) {
         {orderId_});
     loadedLogId_ = LastLogId(s, orderId_, false);
     if (list_) list_.set_attribute(L"row_template", L".import > tr");
+    std::set<std::string> data;
+    CollectDataColumns("purchase_return__get_detail2", data);
+    RowBindPlan plan("purchase_return__get_detail2", data);
     ForEachRow(
         "purchase_return__get_detail2", s,
-        [&](const soci::row& r) { return static_cast<bool>(AppendBound(".import > tr", "purchase_return__get_detail2", r)); },
+        [&](const soci::row& r) {
+          return static_cast<bool>(AppendBound(".import > tr", "purchase_return__get_detail2", r, &plan));
+        },
         {orderId_});
     if (list_) list_.remove_attribute(L"row_template");
     if (view) {
@@ -97,21 +103,21 @@ void CPurchaseReturnWindow::LoadReturn(bool view) {
       SetCtrlAttr(this, "body", L"show_mode", L"view");
     }
     if (showBarcodeInfo_ != 0 && barcodes_) {
-      const element templ = FindCtrl(this, ".barcodetmp > tr");
+      const element templ = Template(".barcodetmp > tr");
+      std::set<std::string> barcodeData;
+      CollectDataColumns("purchase_return__get_detail_barcode", barcodeData);
+      RowBindPlan barcodePlan("purchase_return__get_detail_barcode", barcodeData);
       ForEachRow(
           "purchase_return__get_detail_barcode", s,
           [&](const soci::row& r) {
             if (!templ) return false;
             const element row = templ.clone();
             barcodes_.append(row);
-            std::vector<std::string> fields;
-            std::set<std::string> data;
-            CollectDataColumns("purchase_return__get_detail_barcode", data);
-            BindRowFields(fields, "purchase_return__get_detail_barcode", r, row, data);
+            barcodePlan.Bind(r, row);
             return true;
           },
           {orderId_});
-      for (const element& line : Lines()) ReconcileLine(line);
+      ReconcileAllLines();
     }
   } catch (const std::exception&) {
     purchase_text::Tell(hwnd(), L"加载失败!");

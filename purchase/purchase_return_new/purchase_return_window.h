@@ -82,6 +82,8 @@ std::vector<htmlayout::dom::element> BarcodeRowsOf(const htmlayout::dom::element
 
 }  // namespace purchase_return
 
+class RowBindPlan;
+
 class CPurchaseReturnWindow : public CEmbeddedWindow {
  public:
   static const WindowClassRegistration& Registration();
@@ -89,10 +91,13 @@ class CPurchaseReturnWindow : public CEmbeddedWindow {
   void OnCreate(void* param) override;
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
-  // Barcode panel.
+  // Barcode panel. `index`, when given, holds the panel's rows by SKU in panel order and
+  // is kept up to date, for a pass over many lines that reads the panel once.
+  using BarcodeIndex = std::map<int, std::vector<htmlayout::dom::element>>;
   void AddBarcodeCount(int specId, const std::wstring& barcode, const std::wstring& specBarCode, const decimal& count,
-                       int bFit);
-  void ReconcileBarcodes(int specId, const std::wstring& specBarCode, const decimal& quantity, int bFit);
+                       int bFit, BarcodeIndex* index = nullptr);
+  void ReconcileBarcodes(int specId, const std::wstring& specBarCode, const decimal& quantity, int bFit,
+                         BarcodeIndex* index = nullptr);
   void SaveBarcodes(soci::session& s, int orderId);
 
  private:
@@ -117,13 +122,21 @@ class CPurchaseReturnWindow : public CEmbeddedWindow {
   void OnDeleteItems();
   bool CheckAllLines();
   htmlayout::dom::element AddSkuLine(int specId, bool pack);
-  htmlayout::dom::element AppendBound(const char* templ, const char* key, const soci::row& row);
+  // `plan`, when given, binds the rows of one statement, worked out for its first row.
+  htmlayout::dom::element AppendBound(const char* templ, const char* key, const soci::row& row,
+                                      RowBindPlan* plan = nullptr);
+  // A row template of the page, found once: a selector of classes walks the page past
+  // every line.
+  htmlayout::dom::element Template(const char* selector);
   void RaiseLine(const htmlayout::dom::element& line);
   void RecomputeAmount(const htmlayout::dom::element& line);
   // The total with every line read again.
   void UpdateTotal();
   void ShowTotal(const BasicTools::KeptLines::Share& sums);
-  void ReconcileLine(const htmlayout::dom::element& line);
+  void ReconcileLine(const htmlayout::dom::element& line, BarcodeIndex* index = nullptr);
+  // Every line's barcodes, the panel read once and the SKUs' default barcodes in one
+  // statement.
+  void ReconcileAllLines();
   std::vector<htmlayout::dom::element> Lines() const;
   htmlayout::dom::element LineOf(int specId);
   void ChooseOnly(const htmlayout::dom::element& line);

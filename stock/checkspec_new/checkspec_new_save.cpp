@@ -29,11 +29,6 @@ using namespace stock_lines;
 
 namespace {
 
-std::wstring SnapshotText(const json::value& m, const char* name) {
-  const json::value v = m.get_item(name);
-  return v.is_string() ? v.to_string() : std::wstring();
-}
-
 std::wstring TwoDecimals(const std::wstring& text) {
   return decimal(::Trim(text).empty() ? std::wstring(L"0") : ::Trim(text)).ToWString(2);
 }
@@ -55,9 +50,8 @@ bool CStockCheckSpecNewWindow::BuildChangeLog(std::wstring& text) const {
     return havePositions_ ? L" 货位:" + name : std::wstring();
   };
   // The first snapshot entry of each (SKU, position), and the SKUs still listed.
-  std::map<std::pair<int, std::wstring>, const json::value*> loaded;
-  for (const json::value& m : loadedRows_)
-    loaded.emplace(std::make_pair(m.get_item("RecID").get(0), SnapshotText(m, "PositionsName")), &m);
+  std::map<std::pair<int, std::wstring>, const ShownLine*> loaded;
+  for (const ShownLine& m : loadedRows_) loaded.emplace(std::make_pair(m.recId, m.positionsName), &m);
   std::set<int> listed;
   for (const element& row : rows) {
     const int spec = row.get_attribute_int(L"rec_id", 0);
@@ -65,7 +59,7 @@ bool CStockCheckSpecNewWindow::BuildChangeLog(std::wstring& text) const {
     const std::wstring position = CellText(row, L"PositionsName", L"");
     const std::wstring count = CellText(row, L"GoodsCount", L"0"), remark = CellText(row, L"Remark", L"");
     const auto hit = loaded.find({spec, position});
-    const json::value* was = hit == loaded.end() ? nullptr : hit->second;
+    const ShownLine* was = hit == loaded.end() ? nullptr : hit->second;
     const std::wstring goods = L"商家编码:" + CellText(row, L"SpecBarcode", L"") + L" 品名：" +
                                CellText(row, L"GoodsName", L"") + L" 规格:" + CellText(row, L"SpecName", L"") +
                                positionPart(position);
@@ -74,18 +68,17 @@ bool CStockCheckSpecNewWindow::BuildChangeLog(std::wstring& text) const {
       changed = true;
       continue;
     }
-    const std::wstring oldCount = SnapshotText(*was, "GoodsCount"), oldRemark = SnapshotText(*was, "Remark");
+    const std::wstring oldCount = was->goodsCount, oldRemark = was->remark;
     const bool countDiffers = !IsDecimalText(::Trim(count)) || decimal(::Trim(count)) != decimal(::Trim(oldCount));
     if (!countDiffers && oldRemark == remark) continue;
     text += L"修改货品[" + goods + L" 数量:" + TwoDecimals(oldCount) + L" 备注:" + oldRemark + L"] 为 [数量:" +
             TwoDecimals(count) + L" 备注:" + remark + L"] ";
     changed = true;
   }
-  for (const json::value& m : loadedRows_) {
-    if (listed.count(m.get_item("RecID").get(0))) continue;
-    text += L"删除货品[商家编码:" + SnapshotText(m, "SpecBarcode") + L" 品名:" + SnapshotText(m, "GoodsName") +
-            L" 规格:" + SnapshotText(m, "SpecName") + positionPart(SnapshotText(m, "PositionsName")) + L" 数量:" +
-            TwoDecimals(SnapshotText(m, "GoodsCount")) + L" 备注:" + SnapshotText(m, "Remark") + L"]  ";
+  for (const ShownLine& m : loadedRows_) {
+    if (listed.count(m.recId)) continue;
+    text += L"删除货品[商家编码:" + m.specBarcode + L" 品名:" + m.goodsName + L" 规格:" + m.specName +
+            positionPart(m.positionsName) + L" 数量:" + TwoDecimals(m.goodsCount) + L" 备注:" + m.remark + L"]  ";
     changed = true;
   }
   return changed;

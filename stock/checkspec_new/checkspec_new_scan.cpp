@@ -309,7 +309,7 @@ void CStockCheckSpecNewWindow::OnImport() {
 
   CErrorList errors(L"导入错误列表");
   errors.SetHeaderText(member.header);
-  const element templ = FindCtrl(this, ".spec_field > tr");
+  const element templ = lineTemplate_;
   std::set<std::wstring> seen;  // the codes met, for this run only
   std::set<std::pair<int, int>> lined;  // (SKU, position) of the lines made
   for (const CountSheetRow& row : rows) {

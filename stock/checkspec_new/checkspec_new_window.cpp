@@ -3,10 +3,14 @@
 #include "stock/checkspec_new/checkspec_new_window.h"
 
 #include <exception>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/binding/record_binding.h"
+#include "app/binding/row_bind_plan.h"
+#include "app/elements/template_lines.h"
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
 #include "db/soci/db_error.h"
@@ -38,7 +42,11 @@ const WindowClassRegistration& CStockCheckSpecNewWindow::Registration() {
   return r;
 }
 
-CStockCheckSpecNewWindow::~CStockCheckSpecNewWindow() { specList_ = element(); }
+CStockCheckSpecNewWindow::~CStockCheckSpecNewWindow() {
+  specList_ = element();
+  lineTemplate_ = element();
+  headerControls_.clear();
+}
 
 std::vector<element> CStockCheckSpecNewWindow::Lines() const { return ListLines(specList_); }
 
@@ -51,9 +59,8 @@ element CStockCheckSpecNewWindow::LineAt(int specId, int positionsId) const {
 }
 
 element CStockCheckSpecNewWindow::NewLineFromTemplate() {
-  const element templ = FindCtrl(this, ".spec_field > tr");
-  if (!templ || !specList_) return element();
-  const element line = templ.clone();
+  if (!lineTemplate_ || !specList_) return element();
+  const element line = lineTemplate_.clone();
   specList_.append(line);
   return line;
 }
@@ -62,10 +69,7 @@ void CStockCheckSpecNewWindow::ClearLines() { ClearListElement(specList_, true);
 
 int CStockCheckSpecNewWindow::Warehouse() const { return GetCtrlInt(this, "#sel_warehouse", 0); }
 
-std::vector<element> CStockCheckSpecNewWindow::HeaderControls() const {
-  return {FindCtrl(this, "#sel_warehouse"), FindCtrl(this, "#sel_checkspec_type"), FindCtrl(this, "#edt_remark"),
-          FindCtrl(this, "#chk_havepositions")};
-}
+std::vector<element> CStockCheckSpecNewWindow::HeaderControls() const { return headerControls_; }
 
 void CStockCheckSpecNewWindow::EnableEditing(bool on) {
   for (const char* sel : {"#sel_warehouse", "#edit_barcode", "#sel_checkspec_type", "#btn_save", "#btn_clear",
@@ -88,6 +92,10 @@ void CStockCheckSpecNewWindow::ShowPositionsArea(bool on) {
 
 void CStockCheckSpecNewWindow::OnCreate(void* param) {
   specList_ = FindCtrl(this, "#spec_list");
+  lineTemplate_ = FindCtrl(this, ".spec_field > tr");
+  // Found before there are lines: a search of the page once they are there walks them all.
+  headerControls_ = {FindCtrl(this, "#sel_warehouse"), FindCtrl(this, "#sel_checkspec_type"),
+                     FindCtrl(this, "#edt_remark"), FindCtrl(this, "#chk_havepositions")};
   havePositions_ = false;
   currentPosition_ = 0;
   warehouse_ = 0;
@@ -132,42 +140,56 @@ bool CStockCheckSpecNewWindow::OpenSheet() {
 
   std::set<std::string> dataColumns;
   CollectDataColumns("stock_checkspec_detailchange_byid", dataColumns);
+  // The binding is worked out for the first line and kept for the others.
+  RowBindPlan plan("stock_checkspec_detailchange_byid", dataColumns);
+  const TemplateLines made(lineTemplate_);
+  loadedRows_.clear();
+  const LineSnapshot snapshot(lineTemplate_);
   ForEachServerRow(
       "stock_checkspec_detailchange_byid",
       [&](const soci::row& row) {
         const element line = NewLineFromTemplate();
         if (!line) return false;
-        std::vector<std::string> fields;
-        std::set<std::string> data = dataColumns;
         try {
-          BindRowFields(fields, "stock_checkspec_detailchange_byid", row, line, data);
+          plan.Bind(row, line, made);
         } catch (...) {
           line.destroy();
           throw;
         }
-        line.set_attribute(L"rec_id", qv::Utf8ToWide(db::CellText(row, 0)));
+        // Read while the line's nodes are still in the cache: nothing later in the
+        // open writes to a line once it is bound.
+        if (!readOnly_) loadedRows_.push_back(snapshot.Of(line));
         return true;
       },
       {sheetId_});
-  Enable(FindCtrl(this, "#chk_havepositions"), false);
+  Enable(headerControls_[3], false);
   if (readOnly_)
     EnableEditing(false);
   else
-    TakeSnapshot();
+    change_log::KeepShownValues(HeaderControls());
   return true;
 }
 
-void CStockCheckSpecNewWindow::TakeSnapshot() {
-  change_log::KeepShownValues(HeaderControls());
-  loadedRows_.clear();
-  for (const element& row : Lines()) {
-    json::value m = json::value::make_map();
-    m.set_item("RecID", json::value(row.get_attribute_int(L"rec_id", 0)));
-    m.set_item("GoodsCount", json::value(CellText(row, L"GoodsCount", L"0.0000")));
-    for (const wchar_t* f : {L"Remark", L"SpecBarcode", L"GoodsName", L"PositionsName", L"SpecName"})
-      m.set_item(qv::WideToUtf8(f).c_str(), json::value(CellText(row, f, L"")));
-    loadedRows_.push_back(m);
-  }
+// Cells are taken by their places in the template; a line of another shape is searched.
+CStockCheckSpecNewWindow::LineSnapshot::LineSnapshot(const element& templ)
+    : made_(templ, true),
+      count_(made_.FieldOf(L"GoodsCount")),
+      remark_(made_.FieldOf(L"Remark")),
+      barcode_(made_.FieldOf(L"SpecBarcode")),
+      goods_(made_.FieldOf(L"GoodsName")),
+      position_(made_.FieldOf(L"PositionsName")),
+      spec_(made_.FieldOf(L"SpecName")) {}
+
+std::wstring CStockCheckSpecNewWindow::LineSnapshot::Text(const element& row, const TemplateLines::Field& f,
+                                                          const wchar_t* def) const {
+  const element at = made_.Placed(row, f);
+  return at ? TextOfCell(at, def) : CellText(row, f.name.c_str(), def);
+}
+
+CStockCheckSpecNewWindow::ShownLine CStockCheckSpecNewWindow::LineSnapshot::Of(const element& row) const {
+  return {row.get_attribute_int(L"rec_id", 0), Text(row, count_, L"0.0000"), Text(row, remark_, L""),
+          Text(row, barcode_, L""),           Text(row, goods_, L""),        Text(row, position_, L""),
+          Text(row, spec_, L"")};
 }
 
 bool CStockCheckSpecNewWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -215,6 +237,13 @@ void CStockCheckSpecNewWindow::OnAddGoods() {
     };
     std::map<int, Picked> picked;
     std::vector<int> fresh;
+    // The listed lines by SKU and position, the first of each as LineAt finds it: the
+    // picked SKUs are many, and each would walk every line.
+    std::map<std::pair<int, int>, element> listed;
+    for (const element& line : Lines())
+      listed.emplace(std::make_pair(line.get_attribute_int(L"rec_id", 0),
+                                    havePositions_ ? line.get_attribute_int(L"data-PositionsID", 0) : 0),
+                     line);
     for (const json::value& row : chosen) {
       const int specId = OpenerInt(row, "SpecID");
       const json::value n = row.get_item("Number");
@@ -224,7 +253,9 @@ void CStockCheckSpecNewWindow::OnAddGoods() {
       Picked p{decimal(qv::WideToUtf8(text)), rm.is_string() ? rm.to_string() : std::wstring()};
       picked[specId] = p;
       // A listed SKU takes the picked number instead of adding to it.
-      if (const element line = LineAt(specId, currentPosition_)) {
+      const auto at = listed.find({specId, havePositions_ ? currentPosition_ : 0});
+      if (at != listed.end()) {
+        const element& line = at->second;
         SetCell(line, L"GoodsCount", p.number.ToWString(2));
         SetCell(line, L"Remark", p.remark);
       } else {

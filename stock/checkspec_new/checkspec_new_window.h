@@ -3,12 +3,14 @@
 // window, no parameter: every save makes a new sheet) or edits or shows one (run
 // modally with a json map {OrderID, ReadOnly}). 1 after a save in edit mode, also when
 // nothing had changed; 2 when OrderID is below 1. A sheet changes no stock.
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/base/embedded_window.h"
+#include "app/elements/template_lines.h"
 #include "app/registry/window_classes.h"
 #include "platform/htmlayout/value.h"
 
@@ -31,7 +33,6 @@ class CStockCheckSpecNewWindow : public CEmbeddedWindow {
  private:
   // Opening (edit and view mode).
   bool OpenSheet();
-  void TakeSnapshot();
   std::vector<htmlayout::dom::element> HeaderControls() const;
   std::vector<htmlayout::dom::element> Lines() const;
   htmlayout::dom::element LineAt(int specId, int positionsId) const;
@@ -62,11 +63,33 @@ class CStockCheckSpecNewWindow : public CEmbeddedWindow {
   static long long LastLogId(soci::session& s, int sheetId, bool locked);
 
   htmlayout::dom::element specList_;
+  // The page's hidden line, found once: a search of the page per new line walked every
+  // line made before it.
+  htmlayout::dom::element lineTemplate_;
+  // The warehouse, kind, remark and positions switch, as the change log compares them.
+  std::vector<htmlayout::dom::element> headerControls_;
   int sheetId_ = 0;
   long long loadedLogId_ = 0;
   bool readOnly_ = false;
   bool havePositions_ = false;
   int currentPosition_ = 0;
   int warehouse_ = 0;  // the warehouse the lines belong to
-  std::vector<json::value> loadedRows_;
+  // A line as shown when the sheet was opened, for the change log.
+  struct ShownLine {
+    int recId = 0;
+    std::wstring goodsCount, remark, specBarcode, goodsName, positionsName, specName;
+  };
+  // a deque: thousands of lines are added one by one, none moved
+  std::deque<ShownLine> loadedRows_;
+  // A line's snapshot, read from its cells.
+  class LineSnapshot {
+   public:
+    explicit LineSnapshot(const htmlayout::dom::element& templ);
+    ShownLine Of(const htmlayout::dom::element& row) const;
+
+   private:
+    std::wstring Text(const htmlayout::dom::element& row, const TemplateLines::Field& f, const wchar_t* def) const;
+    TemplateLines made_;
+    TemplateLines::Field count_, remark_, barcode_, goods_, position_, spec_;
+  };
 };

@@ -102,7 +102,7 @@ std::wstring CellText(const element& row, const wchar_t* field, const wchar_t* d
 
 std::wstring TextOfCell(const element& cell, const wchar_t* def) {
   if (!cell) return def;
-  std::wstring text = ::Trim(cell.tag() == L"td" ? cell.text() : ElementValueText(cell, L""));
+  std::wstring text = ::Trim(cell.tag_is(L"td") ? cell.text() : ElementValueText(cell, L""));
   return text.empty() ? std::wstring(def) : text;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/binding/record_binding.h"
+#include "app/binding/row_bind_plan.h"
 #include "app/common/dialogs.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
@@ -111,15 +112,15 @@ bool CStockInWindow::OpenDocument(int id) {
   const element templ = FindCtrl(this, "table.spec_field > tr");
   std::set<std::string> dataColumns;
   CollectDataColumns("stock_in__indetail_stockinid", dataColumns);
+  // The binding is worked out for the first line and kept for the others.
+  RowBindPlan plan("stock_in__indetail_stockinid", dataColumns);
   ForEachServerRow(
       "stock_in__indetail_stockinid",
       [&](const soci::row& row) {
         if (!templ || !specList_) return false;
         const element line = templ.clone();
         specList_.append(line);
-        std::vector<std::string> fields;
-        std::set<std::string> data = dataColumns;
-        BindRowFields(fields, "stock_in__indetail_stockinid", row, line, data);
+        plan.Bind(row, line);
         line.set_attribute(L"rec_id", qv::Utf8ToWide(db::CellText(row, 0)));
         line.set_attribute(L"data-bFit", L"0");
         line.set_attribute(L"data-GoodsID", L"0");

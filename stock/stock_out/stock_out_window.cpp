@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/binding/record_binding.h"
+#include "app/binding/row_bind_plan.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
@@ -118,15 +119,15 @@ bool CStockOutWindow::OpenDocument(int id) {
   const element templ = FindCtrl(this, "table.spec_field > tr");
   std::set<std::string> dataColumns;
   CollectDataColumns("stock_out__outdetail_stockoutid", dataColumns);
+  // The binding is worked out for the first line and kept for the others.
+  RowBindPlan plan("stock_out__outdetail_stockoutid", dataColumns);
   ForEachServerRow(
       "stock_out__outdetail_stockoutid",
       [&](const soci::row& row) {
         if (!templ || !specList_) return false;
         const element line = templ.clone();
         specList_.append(line);
-        std::vector<std::string> fields;
-        std::set<std::string> data = dataColumns;
-        BindRowFields(fields, "stock_out__outdetail_stockoutid", row, line, data);
+        plan.Bind(row, line);
         line.set_attribute(L"rec_id", qv::Utf8ToWide(db::CellText(row, 0)));
         return true;
       },

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/binding/record_binding.h"
+#include "app/binding/row_bind_plan.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
@@ -118,16 +119,16 @@ void CStockTransferWindow::OpenOrder() {
   // with the marks the save writes back.
   std::set<std::string> dataColumns;
   CollectDataColumns(kLineKey, dataColumns);
+  // The binding is worked out for the first line and kept for the others.
+  RowBindPlan plan(kLineKey, dataColumns);
   ForEachServerRow(
       kLineKey,
       [&](const soci::row& row) {
         if (!template_ || !specList_) return false;
         const element line = template_.clone();
         specList_.append(line);
-        std::vector<std::string> fields;
-        std::set<std::string> data = dataColumns;
         try {
-          BindRowFields(fields, kLineKey, row, line, data);
+          plan.Bind(row, line);
         } catch (...) {
           line.destroy();
           throw;

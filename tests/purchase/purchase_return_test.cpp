@@ -400,6 +400,25 @@ TEST_F(PurchaseReturnEditor, EditingAReturnLogsItsChangesAndRefusesOneSentMeanwh
   EXPECT_EQ(StoredReturnLines(id).front(), "27101|3.0000|7.5000|1.0000|22.5000|");
 }
 
+TEST_F(PurchaseReturnEditor, OpeningMakesStoredTalliesAddUpToTheirLines) {
+  // The towel's line holds 2 but its tallies only 1; the cup's holds 1 but its tally 3.
+  const std::string id = CopyOfDemoReturn();
+  Exec("DELETE FROM g_purchase_returnbarcode WHERE OrderID=" + id + " AND Barcode='6927100000001'");
+  Exec("UPDATE g_purchase_returnbarcode SET BarcodeCount=3 WHERE OrderID=" + id + " AND Barcode='6927100000022'");
+  json::value mod = PurchaseUtils::OrderEditorParams(L"mod", std::stoi(id));
+  std::wstring opened;
+  OpenReturn(&mod, [&](htmlayout::CCoolWindow* w) { opened = Tallies(w); });
+  // The towel's missing piece goes onto its default barcode; the cup's tally, above its
+  // line and without a default barcode to book the line on, goes.
+  EXPECT_EQ(opened, L"6927100000011=1.0000;6927100000001=1;");
+
+  // A line of nothing keeps no tally; one whose tallies add up keeps them as stored.
+  Exec("UPDATE g_purchase_returndetail SET GoodsCount=0 WHERE OrderID=" + id + " AND SpecID=27101");
+  Exec("UPDATE g_purchase_returnbarcode SET BarcodeCount=1 WHERE OrderID=" + id + " AND Barcode='6927100000022'");
+  OpenReturn(&mod, [&](htmlayout::CCoolWindow* w) { opened = Tallies(w); });
+  EXPECT_EQ(opened, L"6927100000022=1.0000;");
+}
+
 TEST_F(PurchaseReturnEditor, ViewShowsTheReturnReadOnly) {
   json::value view = PurchaseUtils::OrderEditorParams(L"view", 27101);
   std::wstring mode, lines, total;
