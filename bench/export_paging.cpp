@@ -163,15 +163,19 @@ void BM_ExportOrdersView(benchmark::State& state) {
     return;
   }
   htmlayout::ListExportSource source;
-  source.statement = std::string(kOrderColumns) + " ORDER BY vt3.TradeID DESC";
+  // Built from a text the compiler cannot size: GCC 12 reports appending to a string
+  // made from the constant as writing past its bounds (a false report).
+  static const std::string columns(kOrderColumns);
+  source.statement = columns;
+  source.statement += " ORDER BY vt3.TradeID DESC";
   source.pageSize = kPage;
   source.rowCount = qvbench::kOrders;
   const auto bareRows = [](long long* bytes) {
     soci::session& s = *CreateDbConnection();
     int read = 0;
     for (long long from = qvbench::kFirstId; from < qvbench::kFirstId + qvbench::kOrders; from += kPage) {
-      db::RowCursor c(s, (s.prepare << std::string(kOrderColumns) + " AND vt3.TradeID BETWEEN " +
-                                           std::to_string(from) + " AND " + std::to_string(from + kPage - 1)));
+      db::RowCursor c(s, (s.prepare << qvbench::Joined(columns, " AND vt3.TradeID BETWEEN ", std::to_string(from),
+                                                             " AND ", std::to_string(from + kPage - 1))));
       while (c.Next()) {
         ++read;
         *bytes += TakeCells(c);

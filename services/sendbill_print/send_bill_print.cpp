@@ -77,8 +77,8 @@ std::vector<EarlierMarks> ReadEarlierMarks(soci::session& s, const std::string& 
              "IFNULL(PrintSendName, ''), IFNULL(CAST(PrintSendTime AS CHAR), '') FROM g_trade_tradelist "
              "WHERE TradeID IN (" + ids + ")",
              s, [&](const soci::row& r) {
-               out.push_back({db::CellInt(r, 0), db::CellInt(r, 1), db::CellText(r, 2), db::CellText(r, 4),
-                              db::CellText(r, 5), db::CellInt(r, 3)});
+               out.push_back({static_cast<int>(db::CellInt(r, 0)), static_cast<int>(db::CellInt(r, 1)), db::CellText(r, 2),
+                              db::CellText(r, 4), db::CellText(r, 5), static_cast<int>(db::CellInt(r, 3))});
                return true;
              });
   return out;

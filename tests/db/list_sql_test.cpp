@@ -224,8 +224,8 @@ TEST(ListSql, PlainSelectSplitsOnlyStatementsAKeyCanPage) {
   struct Case {
     const char* sql;
     bool plain;
-    const char* table, *column, *where, *orderBy;
-    bool joined;
+    const char* table = nullptr, *column = nullptr, *where = nullptr, *orderBy = nullptr;
+    bool joined = false;
   };
   const Case cases[] = {
       {"SELECT gsl.RecID, Username FROM g_sys_systemlog gsl LEFT JOIN g_sys_userlist u ON gsl.Uid = u.Uid "
