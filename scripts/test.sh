@@ -47,7 +47,7 @@ replay_from=$(date +%s)
   exit "$rc"
 } &
 replay_pid=$!
-trap 'pkill -P "$replay_pid" 2>/dev/null; kill "$replay_pid" 2>/dev/null || true; rm -f "$spec" "$replay_log" "$build_log"' EXIT
+trap 'pkill -P "$replay_pid" 2>/dev/null || true; kill "$replay_pid" 2>/dev/null || true; rm -f "$spec" "$replay_log" "$build_log"' EXIT
 tests_rc=0
 # A case that fails is run once more: the real-window shards still fail now and then on
 # a loaded machine (a dialog watch outrun); a fault fails twice.
