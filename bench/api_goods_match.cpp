@@ -11,6 +11,7 @@
 
 #include "bench/bench_end.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/sql/list_sql.h"
@@ -127,6 +128,6 @@ void BM_MatchListPage(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the match list did not show a full page and the count");
 }
-BENCHMARK(BM_MatchListPage)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MatchListPage)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/loaders/res_loader.h"
 #include "app/print/html_print.h"
 #include "app/print/printers.h"
+#include "bench/bench_rounds.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/win/printer.h"
@@ -212,7 +213,7 @@ void DeliveryNotesFromTemplate(benchmark::State& state) {
   state.counters["reference_pages"] = refPages;
   state.counters["ratio"] = ref > 0 ? own / ref : 0;
 }
-BENCHMARK(DeliveryNotesFromTemplate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DeliveryNotesFromTemplate)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 // 100 combination packs of 12 components, 12 columns wrapped at 6 and 10 rows a
 // sheet (two sheets a pack), rendered from the pack template and filled sheet by
@@ -338,6 +339,6 @@ void PackSheetsFromTemplate(benchmark::State& state) {
   state.counters["reference_pages"] = refPages;
   state.counters["ratio"] = ref > 0 ? own / ref : 0;
 }
-BENCHMARK(PackSheetsFromTemplate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PackSheetsFromTemplate)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

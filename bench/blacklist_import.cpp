@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "crm/blacklist_config/blacklist_config_window.h"
 #include "db/dti/dti_backend.h"
 #include "db/sql/statement_helpers.h"
@@ -81,6 +82,6 @@ void BM_BlacklistImportRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
   state.counters["ratio"] = reference > 0 ? mine / reference : 0;
 }
-BENCHMARK(BM_BlacklistImportRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BlacklistImportRows)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "bench/bench_end.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/sql/list_sql.h"
@@ -125,6 +126,6 @@ void BM_CallHistoryPageOf50000Calls(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the call list did not show a full page and the count");
 }
-BENCHMARK(BM_CallHistoryPageOf50000Calls)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CallHistoryPageOf50000Calls)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
@@ -86,6 +87,6 @@ void BM_Documents1000(benchmark::State& state) {
   state.counters["documents"] = built;
   if (built != kDocuments || cells == 0) state.SkipWithError("the documents were not built");
 }
-BENCHMARK(BM_Documents1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Documents1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -173,7 +174,7 @@ void BM_CountImportVsPurchaseImport(benchmark::State& state) {
 }
 // Several rounds each: one import of 100,000 rows takes most of a minute, nearly all
 // of it the server's statements.
-BENCHMARK(BM_CountImportVsPurchaseImport)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CountImportVsPurchaseImport)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CountImportVsPurchaseImport)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
+BENCHMARK(BM_CountImportVsPurchaseImport)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(2));
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "crm/customer_archives/customer_archives_window.h"
 #include "db/catalog/sql_catalog.h"
@@ -80,13 +81,13 @@ void BM_CustomerArchivesPage(benchmark::State& state) {
 }
 // One page takes this thread about a millisecond or less: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_CustomerArchivesPage)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_CustomerArchivesPage)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
 
 // "bm1" matches 11,111 of the generated net names: the count runs over all of them.
 void BM_CustomerArchivesNetNameSearch(benchmark::State& state) {
   const customer_archives::Search s = customer_archives::BuildSearch(1, L"bm1");
   ComparePage(state, s.key, json::value(s.pattern), {db::SqlValue(qv::WideToUtf8(s.pattern))});
 }
-BENCHMARK(BM_CustomerArchivesNetNameSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CustomerArchivesNetNameSearch)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

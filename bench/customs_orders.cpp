@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/sql_filter.h"
@@ -71,8 +72,8 @@ void BM_CustomsOrdersFirstPage(benchmark::State& state) {
 }
 // A first page of 100 rows takes well under a millisecond: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_CustomsOrdersFirstPage)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_CustomsOrdersFirstPage)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CustomsOrdersFirstPage)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
+BENCHMARK(BM_CustomsOrdersFirstPage)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 void BM_CustomsOrderGoodsTab(benchmark::State& state) {
   CustomsServer* server = qvbench::SharedServer<CustomsServer>();
@@ -98,6 +99,6 @@ void BM_CustomsOrderGoodsTab(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the goods tab did not show the order's two lines");
 }
-BENCHMARK(BM_CustomsOrderGoodsTab)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_CustomsOrderGoodsTab)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(50));
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "crm/data_mining/mining_actions.h"
 #include "crm/data_mining/mining_filter.h"
@@ -124,7 +125,7 @@ void BM_DataMiningFilteredList(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show a full page");
 }
-BENCHMARK(BM_DataMiningFilteredList)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DataMiningFilteredList)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 void BM_DataMiningAddToTask(benchmark::State& state) {
   if (!qvbench::SharedServer<MiningServer>()) {
@@ -162,6 +163,6 @@ void BM_DataMiningAddToTask(benchmark::State& state) {
       });
   if (made != static_cast<int>(state.iterations())) state.SkipWithError("a task was not made");
 }
-BENCHMARK(BM_DataMiningAddToTask)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DataMiningAddToTask)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

@@ -51,6 +51,7 @@
 #include "app/framework/base_window.h"
 #include "app/framework/view.h"
 #include "app/registry/window_registry.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "platform/base/textconv.h"
@@ -149,7 +150,7 @@ void BM_ClickToPaintedFrame(benchmark::State& st) {
   st.counters["ratio"] = tripMs > 0 ? clickMs / tripMs : 0;
   w.doc->root().detach_event_handler(&c);
 }
-BENCHMARK(BM_ClickToPaintedFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ClickToPaintedFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(50));
 
 // A dialog's view from the pool against a new one, open until painted.
 double OpenUntilPainted() {
@@ -178,7 +179,7 @@ void BM_PooledAgainstNewDialogView(benchmark::State& st) {
   qvdisplay::SetViewPoolSize(2);
   st.counters["ratio"] = fresh > 0 ? pooled / fresh : 0;
 }
-BENCHMARK(BM_PooledAgainstNewDialogView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PooledAgainstNewDialogView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 // A 1,000-row table pushed to the view whole, until painted, against the same page
 // with 10 rows.
@@ -211,7 +212,7 @@ void BM_ThousandRowsFullPush(benchmark::State& st) {
   }
   st.counters["ratio"] = smallMs > 0 ? bigMs / smallMs : 0;
 }
-BENCHMARK(BM_ThousandRowsFullPush)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ThousandRowsFullPush)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 // The same 1,000 rows in a list, shown through its row window, against the full push;
 // then scrolling the list in the view until the rows now in view are painted.
@@ -250,7 +251,7 @@ void BM_ThousandRowsWindowed(benchmark::State& st) {
   st.counters["scroll_ms"] = scrollMs / k;
   st.counters["ratio"] = fullMs > 0 ? windowedMs / fullMs : 0;
 }
-BENCHMARK(BM_ThousandRowsWindowed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ThousandRowsWindowed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 // ---- the program's own windows on the demo orders, against bare views ----
 
@@ -509,7 +510,7 @@ void BM_ClickToTab(benchmark::State& st) {
   st.counters["ratio"] = ref > 0 ? own / ref : 0;
   st.counters["ratio_median"] = Median(ratios);
 }
-BENCHMARK(BM_ClickToTab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_ClickToTab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(15));
 
 // The top-level window of this thread other than those given, drawn now; null if none.
 CBaseWindow* OtherWindow(std::initializer_list<win::HWND> known) {
@@ -587,7 +588,7 @@ void BM_ClickToDialog(benchmark::State& st) {
   st.counters["ratio"] = ref > 0 ? own / ref : 0;
   st.counters["ratio_median"] = Median(ratios);
 }
-BENCHMARK(BM_ClickToDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_ClickToDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(15));
 
 // A message box counts as drawn once mapped: GTK paints a mapped window in the frame
 // that follows, for the program's box and the bare one alike. Both are timed at the
@@ -671,7 +672,7 @@ void BM_ClickToUnavailable(benchmark::State& st) {
   st.counters["bare_ms"] = ref / k;
   st.counters["ratio"] = ref > 0 ? own / ref : 0;
 }
-BENCHMARK(BM_ClickToUnavailable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ClickToUnavailable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 // This process and its web processes, in MiB, once the views have settled.
 double ResidentMb() {
@@ -735,7 +736,7 @@ void BM_MemoryFiveTabs(benchmark::State& st) {
   st.counters["web_processes"] = static_cast<double>(processes);
   st.counters["ratio"] = one > 0 ? seven / one : 0;
 }
-BENCHMARK(BM_MemoryFiveTabs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MemoryFiveTabs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(1));
 
 // A process's proportional set size in kB (shared pages split among their users), from
 // smaps_rollup; 0 where the kernel does not give it.
@@ -835,6 +836,6 @@ void BM_LongDayDesks(benchmark::State& st) {
   for (int i = 0; i < tabs; ++i) bare.Open(page, 800, 600);
   st.counters["bare_view_heap_kb"] = (static_cast<double>(mallinfo2().uordblks) - before) / 1024 / tabs;
 }
-BENCHMARK(BM_LongDayDesks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LongDayDesks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(1));
 
 }  // namespace

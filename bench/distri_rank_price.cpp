@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/import_bench.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
@@ -92,7 +93,7 @@ void BM_RankPriceImport(benchmark::State& state) {
   if (!ok) state.SkipWithError("the import did not end done");
   if (!read) state.SkipWithError("the sheet was not read whole");
 }
-BENCHMARK(BM_RankPriceImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RankPriceImport)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 constexpr char kAllPrices[] = "distri_rank_pricelist_all";
 
@@ -125,6 +126,6 @@ void BM_RankPricePage(benchmark::State& state) {
 }
 // One page takes this thread about a millisecond or less: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_RankPricePage)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_RankPricePage)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
 
 }  // namespace

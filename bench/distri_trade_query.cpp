@@ -30,6 +30,7 @@
 #include "app/registry/window_registry.h"
 #include "bench/bench_end.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -266,7 +267,7 @@ void BM_DistributorSalesDetailPageOf2000(benchmark::State& state) {
 // A round trip to the server is noisy on a shared machine: min, median and max of five runs.
 BENCHMARK(BM_DistributorSalesDetailPageOf2000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
+    ->Iterations(qvbench::Rounds(5))
     ->Apply([](benchmark::internal::Benchmark* b) { qvbench::MinMedianMax(b, 5); });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/base/base_window.h"
 #include "app/registry/window_registry.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -62,7 +63,7 @@ void BM_DistributorEditorOpen(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the editor did not show distributor 31101 with its shops");
 }
-BENCHMARK(BM_DistributorEditorOpen)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_DistributorEditorOpen)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
 
 // The record's columns as the editor saves them, read from the server.
 struct Record {
@@ -155,6 +156,6 @@ void BM_DistributorEditorSave(benchmark::State& state) {
   if (w && win::IsWindow(w->hwnd())) win::DestroyWindow(w->hwnd());
   if (!ok) state.SkipWithError("the editor did not save distributor 31101");
 }
-BENCHMARK(BM_DistributorEditorSave)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_DistributorEditorSave)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(100));
 
 }  // namespace

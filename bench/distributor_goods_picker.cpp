@@ -13,6 +13,7 @@
 #include "app/base/base_window.h"
 #include "app/registry/window_registry.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -64,6 +65,6 @@ void BM_DistributorGoodsPickerOpen(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the picker did not list the distributor's SKUs");
 }
-BENCHMARK(BM_DistributorGoodsPickerOpen)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_DistributorGoodsPickerOpen)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
 
 }  // namespace

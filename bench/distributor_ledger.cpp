@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/sql_filter.h"
@@ -75,6 +76,6 @@ void BM_DistributorLedgerPage(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its 3,000 rows");
 }
-BENCHMARK(BM_DistributorLedgerPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DistributorLedgerPage)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/list_sql.h"
@@ -212,13 +213,13 @@ void BM_ExportByKey(benchmark::State& state) { ExportAgainstBare(state, Order::K
 void BM_ExportByModuleKeysFirst(benchmark::State& state) { ExportAgainstBare(state, Order::Module); }
 
 // The first case is the smoke pass's: its shortest.
-BENCHMARK(BM_ExportByTime)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ExportByTime)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ExportByTime)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(BM_ExportByKey)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ExportByKey)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(BM_ExportByModuleKeysFirst)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ExportByModuleKeysFirst)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(BM_ExportOrdersView)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ExportByTime)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(2));
+BENCHMARK(BM_ExportByTime)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
+BENCHMARK(BM_ExportByTime)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(4));
+BENCHMARK(BM_ExportByKey)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
+BENCHMARK(BM_ExportByKey)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(4));
+BENCHMARK(BM_ExportByModuleKeysFirst)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
+BENCHMARK(BM_ExportByModuleKeysFirst)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(4));
+BENCHMARK(BM_ExportOrdersView)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(6));
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "platform/htmlayout/dom.h"
 #include "widgets/db_list/db_list.h"
@@ -73,6 +74,6 @@ void BM_GiftStrategiesPage(benchmark::State& state) {
 }
 // One page takes this thread about a millisecond or less: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_GiftStrategiesPage)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_GiftStrategiesPage)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
 
 }  // namespace

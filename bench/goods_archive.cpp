@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/sql/list_sql.h"
@@ -135,8 +136,8 @@ void BM_GoodsArchivePage(benchmark::State& state) {
 }
 // A first page of 100 rows takes well under a millisecond: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_GoodsArchivePage)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_GoodsArchivePage)->Arg(1000)->Arg(kGoods)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GoodsArchivePage)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
+BENCHMARK(BM_GoodsArchivePage)->Arg(1000)->Arg(kGoods)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 void BM_GoodsArchiveBatchSearch5000Codes(benchmark::State& state) {
   ArchiveServer& server = SharedArchive();
@@ -159,6 +160,6 @@ void BM_GoodsArchiveBatchSearch5000Codes(benchmark::State& state) {
       });
   if (!ok) state.SkipWithError("pieces lost");
 }
-BENCHMARK(BM_GoodsArchiveBatchSearch5000Codes)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_GoodsArchiveBatchSearch5000Codes)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/elements/element_helpers.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/sql/statement_helpers.h"
@@ -97,6 +98,6 @@ void BM_AddCheckedSkusToPricedList(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("not every SKU was added");
 }
-BENCHMARK(BM_AddCheckedSkusToPricedList)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AddCheckedSkusToPricedList)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/dti/dti_backend.h"
 #include "goods/goods_process_rules/process_import.h"
@@ -62,7 +63,7 @@ void BM_Batch100Plans(benchmark::State& state) {
       });
   if (refused) state.SkipWithError("plans were refused");
 }
-BENCHMARK(BM_Batch100Plans)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Batch100Plans)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 struct ImportPeer {
   qvtest::DtiSqliteExecutor db;
@@ -116,6 +117,6 @@ void BM_Import2000Rows(benchmark::State& state) {
   if (staged != kImportRows) state.SkipWithError("rows were refused");
   state.SetItemsProcessed(state.iterations() * kImportRows);
 }
-BENCHMARK(BM_Import2000Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Import2000Rows)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

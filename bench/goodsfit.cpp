@@ -23,6 +23,7 @@
 #include "app/registry/window_registry.h"
 #include "bench/bench_end.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/decimal.h"
@@ -212,7 +213,7 @@ void BM_PackListPage3000(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
 }
-BENCHMARK(BM_PackListPage3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PackListPage3000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 void BM_EditOneQuantityOnThePage(benchmark::State& state) {
   Server();

@@ -25,6 +25,7 @@
 #include "app/common/progress_window.h"
 #include "bench/bench_end.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/window_bench.h"
 #include "db/dti/dti_backend.h"
 #include "db/sql/statement_helpers.h"
@@ -129,7 +130,7 @@ void BM_SpecImportRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
   state.counters["ratio"] = reference > 0 ? mine / reference : 0;
 }
-BENCHMARK(BM_SpecImportRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SpecImportRows)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 constexpr int kTradeRows = 20000;
 
@@ -229,7 +230,7 @@ void BM_TradeImportRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kTradeRows);
   state.counters["ratio"] = reference > 0 ? mine / reference : 0;
 }
-BENCHMARK(BM_TradeImportRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TradeImportRows)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_TradeImportGrowth(benchmark::State& state) {
   TradeRows& t = SharedTrades();
@@ -251,7 +252,7 @@ void BM_TradeImportGrowth(benchmark::State& state) {
   }
   state.counters["ratio"] = half > 0 ? full / half : 0;
 }
-BENCHMARK(BM_TradeImportGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TradeImportGrowth)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 // Every row accepted: the checks pass and the cells go as written.
 struct ArrivalRows {
@@ -309,7 +310,7 @@ void BM_ArrivalImportRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
   state.counters["ratio"] = reference > 0 ? mine / reference : 0;
 }
-BENCHMARK(BM_ArrivalImportRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ArrivalImportRows)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 constexpr int kSheetRows = 20000;
 
@@ -376,6 +377,6 @@ void BM_BarcodeImportRun(benchmark::State& state) {
     state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
   if (!ok) state.SkipWithError("the run or the sheet failed");
 }
-BENCHMARK(BM_BarcodeImportRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BarcodeImportRun)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/loaders/res_loader.h"
 #include "app/registry/window_registry.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/win/headless.h"
@@ -95,6 +96,6 @@ void BM_OpenInvalidList(benchmark::State& state) {
       });
   if (!shown) state.SkipWithError("the list did not show every row");
 }
-BENCHMARK(BM_OpenInvalidList)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenInvalidList)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(20));
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/sql/row_cells.h"
 #include "goods/sncode_print/sncode_print_marks.h"
@@ -73,6 +74,6 @@ void BM_Print1000SnLabels(benchmark::State& state) {
       });
   if (failed) state.SkipWithError("a label failed");
 }
-BENCHMARK(BM_Print1000SnLabels)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Print1000SnLabels)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

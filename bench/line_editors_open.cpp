@@ -21,6 +21,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -155,7 +156,7 @@ void BM_StockInOpen(benchmark::State& state) {
         {ResolveSql("stock_in__indetail_stockinid"), {id}}};
   });
 }
-BENCHMARK(BM_StockInOpen)->Arg(500)->Arg(kMostLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StockInOpen)->Arg(500)->Arg(kMostLines)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_StockOutOpen(benchmark::State& state) {
   RunOpen(state, "StockOutWindow", IntParam, L"#spec_list", [](int id) {
@@ -164,7 +165,7 @@ void BM_StockOutOpen(benchmark::State& state) {
         {ResolveSql("stock_out__outdetail_stockoutid"), {kWarehouse, id}}};
   });
 }
-BENCHMARK(BM_StockOutOpen)->Arg(500)->Arg(kMostLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StockOutOpen)->Arg(500)->Arg(kMostLines)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_TransferOpen(benchmark::State& state) {
   RunOpen(state, "StockTransferWindow", IntParam, L"#spec_list", [](int id) {
@@ -173,7 +174,7 @@ void BM_TransferOpen(benchmark::State& state) {
         {ResolveSql("stock_transfer__transferdetail_transferid"), {id}}};
   });
 }
-BENCHMARK(BM_TransferOpen)->Arg(500)->Arg(kMostLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TransferOpen)->Arg(500)->Arg(kMostLines)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_PurchaseOrderOpen(benchmark::State& state) {
   RunOpen(state, "PurchaseOrderWindow", PurchaseParam, L"#purchase_list", [](int id) {
@@ -191,7 +192,7 @@ void BM_PurchaseOrderOpen(benchmark::State& state) {
          {id}}};
   });
 }
-BENCHMARK(BM_PurchaseOrderOpen)->Arg(500)->Arg(kMostLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PurchaseOrderOpen)->Arg(500)->Arg(kMostLines)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_ArrivalOpen(benchmark::State& state) {
   RunOpen(state, "PurchaseAOrderWindow", PurchaseParam, L"#purchase_detail", [](int id) {
@@ -199,7 +200,7 @@ void BM_ArrivalOpen(benchmark::State& state) {
                              {ResolveSql("purchase_mgr__get_arrivalorder_detail"), {id}}};
   });
 }
-BENCHMARK(BM_ArrivalOpen)->Arg(500)->Arg(kMostLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ArrivalOpen)->Arg(500)->Arg(kMostLines)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_PurchaseReturnOpen(benchmark::State& state) {
   RunOpen(state, "PurchaseReturnWindow", PurchaseParam, L"#purchase_list", [](int id) {
@@ -208,6 +209,6 @@ void BM_PurchaseReturnOpen(benchmark::State& state) {
                              {ResolveSql("purchase_return__get_detail_barcode"), {id}}};
   });
 }
-BENCHMARK(BM_PurchaseReturnOpen)->Arg(500)->Arg(kMostLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PurchaseReturnOpen)->Arg(500)->Arg(kMostLines)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

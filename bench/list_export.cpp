@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "platform/base/textconv.h"
 #include "services/list_export/file_writers.h"
 
@@ -118,7 +119,7 @@ void BM_WriteCsv(benchmark::State& state) {
   WriteKind(state, ListExport::FileKind::Csv, "csv");
 }
 
-BENCHMARK(BM_WriteXlsx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_WriteCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteXlsx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(2));
+BENCHMARK(BM_WriteCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

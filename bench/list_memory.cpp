@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "platform/htmlayout/htmlayout.h"
 
 using htmlayout::Document;
@@ -139,6 +140,6 @@ void BM_ListRowsInMemory(benchmark::State& st) {
   st.counters["us_per_row"] = 1000 * own / per;
   st.SetItemsProcessed(int64_t(st.iterations()) * rows);
 }
-BENCHMARK(BM_ListRowsInMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListRowsInMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

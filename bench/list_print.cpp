@@ -15,6 +15,7 @@
 #include "app/loaders/res_loader.h"
 #include "app/print/html_print.h"
 #include "app/print/printers.h"
+#include "bench/bench_rounds.h"
 #include "platform/base/textconv.h"
 #include "platform/win/printer.h"
 #include "services/list_print/list_print.h"
@@ -189,6 +190,6 @@ void WaybillBatchThroughListPrint(benchmark::State& state) {
   state.counters["reference_pages"] = refPages;
   state.counters["ratio"] = ref > 0 ? own / ref : 0;
 }
-BENCHMARK(WaybillBatchThroughListPrint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WaybillBatchThroughListPrint)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/soci/soci_adapter.h"
@@ -369,8 +370,8 @@ void BM_PageBindList(benchmark::State& st) {
 }
 // A first page of 100 rows takes well under a millisecond: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_PageBindList)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_PageBindList)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PageBindList)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
+BENCHMARK(BM_PageBindList)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 double HeapInUse() {
   struct mallinfo2 mi = mallinfo2();
@@ -414,6 +415,6 @@ void BM_BoundRowBytes(benchmark::State& st) {
   st.counters["ref_bytes_per_row"] = ref_bytes / per;
   st.counters["x_ref_bytes"] = ref_bytes > 0 ? bytes / ref_bytes : 0;
 }
-BENCHMARK(BM_BoundRowBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BoundRowBytes)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "bench/bench_end.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "crm/mail_send/mail_batch.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
@@ -121,6 +122,6 @@ void BM_MailBatch200Customers(benchmark::State& state) {
       });
   if (!ok) state.SkipWithError("a mail was not taken");
 }
-BENCHMARK(BM_MailBatch200Customers)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MailBatch200Customers)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(1));
 
 }  // namespace

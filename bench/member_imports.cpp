@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/import_bench.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
@@ -149,7 +150,7 @@ void BM_DistributorGoodsImport(benchmark::State& state) {
       kGoodsRows, [&] { return server->Count(made); },
       [&] { ExecuteWithValues(server->session, "DELETE FROM g_distri_speclist WHERE SpecID >= :S", {kFirstSku}); });
 }
-BENCHMARK(BM_DistributorGoodsImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DistributorGoodsImport)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_CallHistoryImport(benchmark::State& state) {
   ImportServer* server = qvbench::SharedServer<ImportServer>();
@@ -164,7 +165,7 @@ void BM_CallHistoryImport(benchmark::State& state) {
         ExecuteWithValues(server->session, "DELETE FROM g_callcenter_list WHERE Tel LIKE '1990%'");
       });
 }
-BENCHMARK(BM_CallHistoryImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CallHistoryImport)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_OperatorRegistrationImport(benchmark::State& state) {
   ImportServer* server = qvbench::SharedServer<ImportServer>();
@@ -179,6 +180,6 @@ void BM_OperatorRegistrationImport(benchmark::State& state) {
                           "UPDATE g_trade_tradelist SET ScannerID = 0, ScannerName = '' WHERE TradeID >= " + first);
       });
 }
-BENCHMARK(BM_OperatorRegistrationImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OperatorRegistrationImport)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

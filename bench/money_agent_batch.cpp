@@ -21,6 +21,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -134,7 +135,7 @@ void BM_ReconcileTwoHundredBills(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the 200 bills were not listed and reconciled");
 }
-BENCHMARK(BM_ReconcileTwoHundredBills)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReconcileTwoHundredBills)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_SettlementPageOfFiveHundred(benchmark::State& state) {
   TheServer();
@@ -192,6 +193,6 @@ void BM_SettlementPageOfFiveHundred(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the settlement page did not show 500 lines with totals");
 }
-BENCHMARK(BM_SettlementPageOfFiveHundred)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SettlementPageOfFiveHundred)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "platform/htmlayout/input.h"
@@ -94,7 +95,7 @@ void BM_CodSheet2000(benchmark::State& state) {
   if (!ok) std::fprintf(stderr, "rows listed: %d of %d\n", rows, kWaybills);
   if (!ok) state.SkipWithError("the list did not get one row per waybill");
 }
-BENCHMARK(BM_CodSheet2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CodSheet2000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_PostageImport5000(benchmark::State& state) {
   Server& server = TheServer();
@@ -139,6 +140,6 @@ void BM_PostageImport5000(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the statement was not stored whole");
 }
-BENCHMARK(BM_PostageImport5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostageImport5000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

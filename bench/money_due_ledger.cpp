@@ -15,6 +15,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -99,6 +100,6 @@ void BM_UnsettledLedgerPageOfThreeThousand(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the 3,000 dues were not listed and marked");
 }
-BENCHMARK(BM_UnsettledLedgerPageOfThreeThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnsettledLedgerPageOfThreeThousand)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

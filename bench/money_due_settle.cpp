@@ -17,6 +17,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/row_cells.h"
@@ -162,6 +163,6 @@ void BM_SaveTwoHundredDueRows(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the 200 dues were not listed, saved and written as the same 200 bills");
 }
-BENCHMARK(BM_SaveTwoHundredDueRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveTwoHundredDueRows)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

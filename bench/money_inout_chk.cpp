@@ -16,6 +16,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -101,6 +102,6 @@ void BM_ApproveFiveHundredBills(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the 500 bills were not listed, approved and taken off");
 }
-BENCHMARK(BM_ApproveFiveHundredBills)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ApproveFiveHundredBills)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "app/framework/view.h"
 #include "app/registry/window_registry.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/decimal.h"
@@ -147,6 +148,6 @@ void BM_SettlementSheet5000(benchmark::State& state) {
     state.counters["cpu_ratio"] = static_cast<double>(ownCpu.count()) / static_cast<double>(refCpu.count());
   if (!ok) state.SkipWithError("the sheet's orders were not all reconciled");
 }
-BENCHMARK(BM_SettlementSheet5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SettlementSheet5000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

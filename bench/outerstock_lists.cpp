@@ -17,6 +17,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -92,7 +93,7 @@ void BM_QueryPage(benchmark::State& state) {
 }
 // A first page of 100 rows takes well under a millisecond: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_QueryPage)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_QueryPage)->Arg(1000)->Arg(kOrders)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QueryPage)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
+BENCHMARK(BM_QueryPage)->Arg(1000)->Arg(kOrders)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/editor_bench.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
@@ -91,7 +92,7 @@ void BM_Scan300(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not make one line per SKU");
 }
-BENCHMARK(BM_Scan300)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Scan300)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 void BM_Save1000(benchmark::State& state) {
   Server& server = TheServer();
@@ -141,6 +142,6 @@ void BM_Save1000(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the lines were not stored");
 }
-BENCHMARK(BM_Save1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Save1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
@@ -61,8 +62,8 @@ void BM_PreTradeFirstPage100(benchmark::State& state) { PreFirstPage(state, 100)
 void BM_PreTradeFirstPage1000(benchmark::State& state) { PreFirstPage(state, 1000); }
 // One page takes this thread about a millisecond or less: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_PreTradeFirstPage100)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_PreTradeFirstPage1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PreTradeFirstPage100)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
+BENCHMARK(BM_PreTradeFirstPage1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 // The goods tab of one generated pre-order with pictures off: the window's bind.
 void BM_PreTradeGoodsTab(benchmark::State& state) {
@@ -88,6 +89,6 @@ void BM_PreTradeGoodsTab(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the goods tab did not show the order's two lines");
 }
-BENCHMARK(BM_PreTradeGoodsTab)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_PreTradeGoodsTab)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(50));
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "app/base/query_params.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
@@ -66,6 +67,6 @@ void BM_PreTradePanelTwoGoodsTwoLackingWarehouses(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show the filtered page");
 }
-BENCHMARK(BM_PreTradePanelTwoGoodsTwoLackingWarehouses)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PreTradePanelTwoGoodsTwoLackingWarehouses)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 }  // namespace

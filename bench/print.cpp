@@ -13,6 +13,7 @@
 
 #include "app/print/html_print.h"
 #include "app/print/printers.h"
+#include "bench/bench_rounds.h"
 #include "platform/win/printer.h"
 
 namespace {
@@ -128,6 +129,6 @@ void DeliveryNotes(benchmark::State& state) {
   state.counters["pages"] = pages;
   state.counters["ratio"] = plain > 0 ? print / plain : 0;
 }
-BENCHMARK(DeliveryNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DeliveryNotes)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "services/goods_utils/goods_queries.h"
 #include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
@@ -108,7 +109,7 @@ void BM_Open500(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the arrival did not show its 500 lines");
 }
-BENCHMARK(BM_Open500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Open500)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_Scan200(benchmark::State& state) {
   Server& server = TheServer();
@@ -148,6 +149,6 @@ void BM_Scan200(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not make one line each");
 }
-BENCHMARK(BM_Scan200)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Scan200)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

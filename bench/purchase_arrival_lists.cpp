@@ -16,6 +16,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/purchase_desk_bench.h"
 #include "bench/window_bench.h"
@@ -88,12 +89,12 @@ void BM_Page1000(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the page did not show 1,000 arrivals");
 }
-BENCHMARK(BM_Page1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Page1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_RowClick(benchmark::State& state) {
   TheServer();
   qvbench::RowClickAgainstItsStatements(state, InDesk, kFirst, "purchase_mgr__get_detail_byarrivalorderid", "purchase_mgr__get_arrivallog_list", 26301);
 }
-BENCHMARK(BM_RowClick)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RowClick)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

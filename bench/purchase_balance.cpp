@@ -19,6 +19,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -103,7 +104,7 @@ void BM_FreeSettlement1000(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("a settlement was refused");
 }
-BENCHMARK(BM_FreeSettlement1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FreeSettlement1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_Scans500(benchmark::State& state) {
   TheServer();
@@ -141,6 +142,6 @@ void BM_Scans500(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not make one line per SKU");
 }
-BENCHMARK(BM_Scans500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Scans500)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "services/goods_utils/goods_queries.h"
 #include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
@@ -166,7 +167,7 @@ void BM_Scan500(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not all count");
 }
-BENCHMARK(BM_Scan500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Scan500)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_Save250(benchmark::State& state) {
   Server& server = TheServer();
@@ -206,7 +207,7 @@ void BM_Save250(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the order was not saved");
 }
-BENCHMARK(BM_Save250)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Save250)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_SnScan1000(benchmark::State& state) {
   Server& server = TheServer();
@@ -241,7 +242,7 @@ void BM_SnScan1000(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the SN codes did not all count");
 }
-BENCHMARK(BM_SnScan1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SnScan1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_BatchScan1000(benchmark::State& state) {
   Server& server = TheServer();
@@ -281,6 +282,6 @@ void BM_BatchScan1000(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not all count");
 }
-BENCHMARK(BM_BatchScan1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BatchScan1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

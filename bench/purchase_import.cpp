@@ -24,6 +24,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -135,7 +136,7 @@ void BM_ImportByCode2000(benchmark::State& state) {
   qvbench::SetCpuCounters(state, ownCpu, refCpu, rounds);
   if (!ok) state.SkipWithError("the sheet did not make one line per code");
 }
-BENCHMARK(BM_ImportByCode2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportByCode2000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(2));
 
 void BM_SuggestionPage5000(benchmark::State& state) {
   TheServer();
@@ -179,6 +180,6 @@ void BM_SuggestionPage5000(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the tab did not count every suggestion");
 }
-BENCHMARK(BM_SuggestionPage5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SuggestionPage5000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

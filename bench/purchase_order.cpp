@@ -19,6 +19,7 @@
 #include "app/framework/view.h"
 #include "app/elements/element_helpers.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -93,7 +94,7 @@ void BM_Lines1000(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the suggestions did not make one line each");
 }
-BENCHMARK(BM_Lines1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Lines1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_Save1000(benchmark::State& state) {
   Server& server = TheServer();
@@ -130,6 +131,6 @@ void BM_Save1000(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the order was not saved");
 }
-BENCHMARK(BM_Save1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Save1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

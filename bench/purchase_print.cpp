@@ -19,6 +19,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "app/loaders/res_loader.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "platform/base/textfuncs.h"
@@ -119,7 +120,7 @@ void BM_PurchaseOrderBills(benchmark::State& state) {
   state.counters["ratio"] = r > 0 ? o / r : 0;
   if (!ok) state.SkipWithError("the bills did not render");
 }
-BENCHMARK(BM_PurchaseOrderBills)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PurchaseOrderBills)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 struct AlarmServer : qvbench::OrderBenchServer {
   AlarmServer() : OrderBenchServer(QV_BINARY_DIR "/bench-palarm-devdb", 2, "purchase/purchase_auto/purchase_alarm.html") {
@@ -169,6 +170,6 @@ void BM_AlarmPage2000(benchmark::State& state) {
   state.counters["ratio"] = r > 0 ? o / r : 0;
   if (!ok) state.SkipWithError("the page did not show the SKUs");
 }
-BENCHMARK(BM_AlarmPage2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AlarmPage2000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

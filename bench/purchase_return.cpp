@@ -17,6 +17,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -91,6 +92,6 @@ void BM_Scans300(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not make one line and one tally per SKU");
 }
-BENCHMARK(BM_Scans300)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Scans300)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -111,6 +112,6 @@ void BM_Send100(benchmark::State& state) {
   state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
   if (!ok) state.SkipWithError("a return was refused");
 }
-BENCHMARK(BM_Send100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Send100)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "db/sql/row_cursor.h"
 #include "bench/order_bench_server.h"
 #include "db/sql/row_cells.h"
@@ -234,6 +235,6 @@ void BM_Export3000(benchmark::State& state) {
   state.counters["client_ratio"] = Ratio(names.wall - wait, alone.wall);
   if (!ok) state.SkipWithError("an export did not write the 3,000 rows");
 }
-BENCHMARK(BM_Export3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Export3000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/list_sql.h"
@@ -135,8 +136,8 @@ void BM_RepairQueryPage(benchmark::State& state) {
 }
 // A first page of 100 rows takes well under a millisecond: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_RepairQueryPage)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_RepairQueryPage)->Arg(1000)->Arg(kRepairs)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RepairQueryPage)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
+BENCHMARK(BM_RepairQueryPage)->Arg(1000)->Arg(kRepairs)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 // The same first page as a desktop shows it: after the bind, the update its view is sent
 // (the back-end's text of the operations), with the page itself already in the view.
@@ -171,8 +172,8 @@ void BM_RepairQueryShown(benchmark::State& state) {
   state.counters["sent_bytes"] = state.iterations() ? static_cast<double>(sent) / state.iterations() : 0;
   if (!ok) state.SkipWithError("the page was not filled or not shown");
 }
-BENCHMARK(BM_RepairQueryShown)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_RepairQueryShown)->Arg(1000)->Arg(kRepairs)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RepairQueryShown)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
+BENCHMARK(BM_RepairQueryShown)->Arg(1000)->Arg(kRepairs)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 void BM_RepairQueryRebind(benchmark::State& state) {
   Server& server = TheServer();
@@ -197,7 +198,7 @@ void BM_RepairQueryRebind(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
 }
-BENCHMARK(BM_RepairQueryRebind)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_RepairQueryRebind)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RepairQueryRebind)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
+BENCHMARK(BM_RepairQueryRebind)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

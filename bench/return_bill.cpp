@@ -13,6 +13,7 @@
 #include "app/loaders/res_loader.h"
 #include "app/print/html_print.h"
 #include "app/print/printers.h"
+#include "bench/bench_rounds.h"
 #include "platform/base/textconv.h"
 #include "platform/win/printer.h"
 #include "services/bill_printer/return_bill_print.h"
@@ -122,6 +123,6 @@ void ReturnBillsFromTemplate(benchmark::State& state) {
   state.counters["reference_pages"] = refPages;
   state.counters["ratio"] = ref > 0 ? own / ref : 0;
 }
-BENCHMARK(ReturnBillsFromTemplate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReturnBillsFromTemplate)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -98,6 +99,6 @@ void BM_Scan300Into200Lines(benchmark::State& state) {
   state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
   if (!ok) state.SkipWithError("the scans did not count every piece on the return's 200 lines");
 }
-BENCHMARK(BM_Scan300Into200Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Scan300Into200Lines)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/sellback_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
@@ -54,7 +55,7 @@ void BM_ReviewPage1000(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
 }
-BENCHMARK(BM_ReviewPage1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReviewPage1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 void BM_RowClickDetails(benchmark::State& state) {
   Server& server = TheServer();
@@ -94,6 +95,6 @@ void BM_RowClickDetails(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the details were not filled");
 }
-BENCHMARK(BM_RowClickDetails)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RowClickDetails)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -134,6 +135,6 @@ void BM_Import1000(benchmark::State& state) {
   qvbench::SetCpuCounters(state, ownCpu, refCpu, rounds);
   if (!ok) state.SkipWithError("the import did not make one row per sheet row with its total");
 }
-BENCHMARK(BM_Import1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Import1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

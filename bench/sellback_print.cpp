@@ -10,6 +10,7 @@
 #include "app/binding/record_binding.h"
 #include "app/loaders/res_loader.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "db/catalog/sql_catalog.h"
 #include "printing/sellback_print/sellback_print.h"
 #include "services/bill_template/bill_render.h"
@@ -92,6 +93,6 @@ void BM_SellbackBills200(benchmark::State& state) {
   FreeResourceLoaders();
   if (!ok) state.SkipWithError("a page did not hold every bill");
 }
-BENCHMARK(BM_SellbackBills200)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SellbackBills200)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

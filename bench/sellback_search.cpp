@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
@@ -81,7 +82,7 @@ void BM_SellbackSearchPage3000(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
 }
-BENCHMARK(BM_SellbackSearchPage3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SellbackSearchPage3000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 void BM_SellbackSearchContains(benchmark::State& state) {
   Server& server = TheServer();
@@ -107,6 +108,6 @@ void BM_SellbackSearchContains(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("nothing was found");
 }
-BENCHMARK(BM_SellbackSearchContains)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SellbackSearchContains)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "aftersales/common/sellback_worklist.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/sellback_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/row_cells.h"
@@ -73,10 +74,10 @@ void Page(benchmark::State& state, const char* key) {
 }
 
 void BM_StockInPage1000(benchmark::State& state) { Page(state, "sellback__all_stockin"); }
-BENCHMARK(BM_StockInPage1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StockInPage1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 void BM_SettlementPage1000(benchmark::State& state) { Page(state, "sellback__all_cleaning"); }
-BENCHMARK(BM_SettlementPage1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SettlementPage1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 void BM_BatchSendBack500(benchmark::State& state) {
   Server& server = TheServer();
@@ -101,6 +102,6 @@ void BM_BatchSendBack500(benchmark::State& state) {
       });
   if (!ok) state.SkipWithError("the batch was not sent back");
 }
-BENCHMARK(BM_BatchSendBack500)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BatchSendBack500)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/sql_filter.h"
@@ -78,6 +79,6 @@ void BM_CaseSearchPage3000(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
 }
-BENCHMARK(BM_CaseSearchPage3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CaseSearchPage3000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "services/list_import/sheet_reader.h"
 
 namespace {
@@ -81,6 +82,6 @@ void BM_XlsxDescendingRowsVsAscending(benchmark::State& state) {
   qvbench::CompareWithReference<qvbench::ThreadCpuClock>(state, 1, [&] { Read(descending); },
                                                          [&] { Read(ascending); });
 }
-BENCHMARK(BM_XlsxDescendingRowsVsAscending)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_XlsxDescendingRowsVsAscending)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

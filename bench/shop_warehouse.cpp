@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/localconfig/local_config.h"
 #include "db/sql/statement_helpers.h"
@@ -79,7 +80,7 @@ void BM_CoverageLoad(benchmark::State& state) {
   if (CShopWarehouseWindow::TickedCities(t.tree).size() != 300u)
     state.SkipWithError("not every city was ticked");
 }
-BENCHMARK(BM_CoverageLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CoverageLoad)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(20));
 
 void BM_CoverageSave(benchmark::State& state) {
   CoverageServer* server = qvbench::SharedServer<CoverageServer>();
@@ -111,6 +112,6 @@ void BM_CoverageSave(benchmark::State& state) {
         guard.Commit();
       });
 }
-BENCHMARK(BM_CoverageSave)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CoverageSave)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/sql/statement_helpers.h"
@@ -130,7 +131,7 @@ void BM_SpecListPage3000(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
 }
-BENCHMARK(BM_SpecListPage3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SpecListPage3000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 void BM_BatchLookup5000Codes(benchmark::State& state) {
   Server& server = Shared();
@@ -152,6 +153,6 @@ void BM_BatchLookup5000Codes(benchmark::State& state) {
       });
   if (!ok) state.SkipWithError("pieces lost");
 }
-BENCHMARK(BM_BatchLookup5000Codes)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BatchLookup5000Codes)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 }  // namespace

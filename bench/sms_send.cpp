@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "crm/common/sms_text.h"
 #include "crm/sms_send/sms_customer_texts.h"
@@ -83,6 +84,6 @@ void BM_SmsSendWithMacros(benchmark::State& state) {
                          std::to_string(queued) + " rows")
                             .c_str());
 }
-BENCHMARK(BM_SmsSendWithMacros)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SmsSendWithMacros)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(2));
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "app/framework/view.h"
 #include "app/registry/window_registry.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/row_cells.h"
@@ -104,7 +105,7 @@ void BM_SnPage3000(benchmark::State& state) {
       });
   if (server->ListedRows() != static_cast<size_t>(kCodes)) state.SkipWithError("the page did not show 3,000 codes");
 }
-BENCHMARK(BM_SnPage3000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SnPage3000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_Stage5000(benchmark::State& state) {
   Server* server = qvbench::SharedServer<Server>();
@@ -129,6 +130,6 @@ void BM_Stage5000(benchmark::State& state) {
       });
   if (!ok) state.SkipWithError("the staging refused codes or lost some");
 }
-BENCHMARK(BM_Stage5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Stage5000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/sql/sql_filter.h"
 #include "platform/base/textfuncs.h"
@@ -72,6 +73,6 @@ void BM_PackageAnalysisByTwoTiles(benchmark::State& state) {
 }
 // One query takes about a millisecond of this thread: it runs for enough rounds that
 // its ratio holds from one run to the next.
-BENCHMARK(BM_PackageAnalysisByTwoTiles)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_PackageAnalysisByTwoTiles)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
 
 }  // namespace

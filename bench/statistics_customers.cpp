@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
@@ -92,6 +93,6 @@ void BM_CustomerRankFirstPage(benchmark::State& state) {
 }
 // One page takes this thread about a millisecond or less: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_CustomerRankFirstPage)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_CustomerRankFirstPage)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(200));
 
 }  // namespace

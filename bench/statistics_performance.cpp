@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/sql/sql_filter.h"
 #include "platform/base/textconv.h"
@@ -72,6 +73,6 @@ void BM_ScannerPerformancePerDayFirstPage(benchmark::State& state) {
 }
 // One page takes this thread about a millisecond or less: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_ScannerPerformancePerDayFirstPage)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ScannerPerformancePerDayFirstPage)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "app/base/query_params.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
@@ -67,6 +68,6 @@ void BM_SellDetailFirstPage(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first 1,000 lines");
 }
-BENCHMARK(BM_SellDetailFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SellDetailFirstPage)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
@@ -74,6 +75,6 @@ void BM_ShipmentLedgerFirstPage(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first 1,000 orders");
 }
-BENCHMARK(BM_ShipmentLedgerFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ShipmentLedgerFirstPage)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

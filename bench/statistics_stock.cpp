@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/sql/sql_filter.h"
 #include "platform/base/textconv.h"
@@ -81,6 +82,6 @@ void BM_StockInLedgerFirstPage(benchmark::State& state) {
 }
 // One page takes this thread about a millisecond or less: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_StockInLedgerFirstPage)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_StockInLedgerFirstPage)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(40));
 
 }  // namespace

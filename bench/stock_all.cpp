@@ -19,6 +19,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "app/registry/window_registry.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -96,6 +97,6 @@ void BM_PageBind2000(benchmark::State& state) {
   state.counters["rows"] = rows;
   if (!ok) state.SkipWithError(("the page did not hold the 2,000 SKUs: " + std::to_string(rows)).c_str());
 }
-BENCHMARK(BM_PageBind2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PageBind2000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/binding/record_binding.h"
 #include "app/loaders/res_loader.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "platform/htmlayout/dom.h"
 #include "services/bill_printer/document_print.h"
 #include "services/bill_template/bill_render.h"
@@ -117,6 +118,6 @@ void StockBillsAgainstTheBareRenderer(benchmark::State& state) {
   state.counters["ratio"] = state.counters["time_ratio"];
   FreeResourceLoaders();
 }
-BENCHMARK(StockBillsAgainstTheBareRenderer)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StockBillsAgainstTheBareRenderer)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "services/goods_utils/goods_queries.h"
 #include "app/core/gui_task.h"
 #include "app/framework/cool_window.h"
@@ -113,7 +114,7 @@ void BM_Scan200(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not make one line per SKU");
 }
-BENCHMARK(BM_Scan200)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Scan200)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 void BM_SnSave500(benchmark::State& state) {
   Server& server = TheServer();
@@ -146,6 +147,6 @@ void BM_SnSave500(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the codes were not stored");
 }
-BENCHMARK(BM_SnSave500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SnSave500)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "app/registry/window_registry.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -88,6 +89,6 @@ void BM_LedgerPeriod(benchmark::State& state) {
   state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
   if (!ok) state.SkipWithError("the ledger listed nothing");
 }
-BENCHMARK(BM_LedgerPeriod)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LedgerPeriod)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/decimal.h"
 #include "db/sql/statement_helpers.h"
@@ -90,7 +91,7 @@ void BM_LockImport(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   qvbench::SetCpuCounters(state, ownCpu, refCpu, rounds);
 }
-BENCHMARK(BM_LockImport)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LockImport)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 void BM_LockSave(benchmark::State& state) {
   LockServer* server = qvbench::SharedServer<LockServer>();
@@ -112,6 +113,6 @@ void BM_LockSave(benchmark::State& state) {
         BasicTools::InsertRowsBound(s, "g_stock_lockdetail", {"LockID", "SpecID", "Stock"}, bare, 100);
       });
 }
-BENCHMARK(BM_LockSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LockSave)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

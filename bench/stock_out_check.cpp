@@ -16,6 +16,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -95,6 +96,6 @@ void BM_Inspect500(benchmark::State& state) {
   state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
   if (!ok) state.SkipWithError("500 scans did not make every line agree");
 }
-BENCHMARK(BM_Inspect500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Inspect500)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/framework/view.h"
 #include "app/registry/window_registry.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -79,6 +80,6 @@ void BM_Tree5000(benchmark::State& state) {
       });
   if (server->TreePositions() != expected) state.SkipWithError("a rebuilt tree lost positions");
 }
-BENCHMARK(BM_Tree5000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Tree5000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -146,7 +147,7 @@ void BM_Add1000AndChangeWarehouse(benchmark::State& state) {
   state.counters["change_ns"] = std::chrono::duration<double, std::nano>(change).count() / rounds;
   if (!ok) state.SkipWithError("the sheet's lines did not all come in");
 }
-BENCHMARK(BM_Add1000AndChangeWarehouse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Add1000AndChangeWarehouse)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_Save1000(benchmark::State& state) {
   Server& server = TheServer();
@@ -193,6 +194,6 @@ void BM_Save1000(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the order was not saved");
 }
-BENCHMARK(BM_Save1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Save1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/core/gui_task.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -102,6 +103,6 @@ void BM_FillAndSave499(benchmark::State& state) {
   state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
   if (!ok) state.SkipWithError("the 499 rows were not listed and saved");
 }
-BENCHMARK(BM_FillAndSave499)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillAndSave499)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

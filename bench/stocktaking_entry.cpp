@@ -15,6 +15,7 @@
 #include "app/core/gui_task.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/run_sql.h"
@@ -114,6 +115,6 @@ void BM_Confirm2000(benchmark::State& state) {
   state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
   if (!ok) state.SkipWithError("the 2,000 lines were not listed and confirmed");
 }
-BENCHMARK(BM_Confirm2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Confirm2000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

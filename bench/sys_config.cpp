@@ -17,6 +17,7 @@
 #include "app/framework/cool_window.h"
 #include "app/registry/window_registry.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -56,7 +57,7 @@ void BM_OpenEditor(benchmark::State& state) {
   qvbench::CompareWithReference(
       state, 1, [&] { server.Open({}); }, [&] { FetchCells("select CfgKey,CfgValue from g_cfg_sys"); });
 }
-BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 void BM_Save50(benchmark::State& state) {
   Server& server = TheServer();
@@ -91,6 +92,6 @@ void BM_Save50(benchmark::State& state) {
       });
   if (!ok) state.SkipWithError("the settings were not saved");
 }
-BENCHMARK(BM_Save50)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_Save50)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(6));
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
@@ -71,8 +72,8 @@ void PageBindVsFetch(benchmark::State& state) {
 void BM_PageBind(benchmark::State& state) { PageBindVsFetch(state); }
 // A first page of 100 rows takes well under a millisecond: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_PageBind)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_PageBind)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PageBind)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
+BENCHMARK(BM_PageBind)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(20));
 
 void BM_ClickSixTabs(benchmark::State& state) {
   Server& server = TheServer();
@@ -108,7 +109,7 @@ void BM_ClickSixTabs(benchmark::State& state) {
       });
   benchmark::DoNotOptimize(cells);
 }
-BENCHMARK(BM_ClickSixTabs)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ClickSixTabs)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(20));
 
 void BM_PageBind1k(benchmark::State& state) {
   static bool trimmed = [] {
@@ -119,6 +120,6 @@ void BM_PageBind1k(benchmark::State& state) {
   benchmark::DoNotOptimize(trimmed);
   PageBindVsFetch(state);
 }
-BENCHMARK(BM_PageBind1k)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PageBind1k)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(20));
 
 }  // namespace

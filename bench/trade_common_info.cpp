@@ -22,6 +22,7 @@
 #include "app/registry/window_classes.h"
 #include "app/registry/window_registry.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/localconfig/local_config.h"
@@ -88,6 +89,6 @@ void BM_ShopAndFlag500(benchmark::State& state) {
       });
   if (!ok) state.SkipWithError("the orders were not changed");
 }
-BENCHMARK(BM_ShopAndFlag500)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ShopAndFlag500)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "bench/bench_end.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/sql/statement_helpers.h"
@@ -102,6 +103,6 @@ void BM_ScanToExport(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the scans did not add their orders");
 }
-BENCHMARK(BM_ScanToExport)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScanToExport)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

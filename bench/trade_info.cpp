@@ -26,6 +26,7 @@
 #include "app/registry/window_classes.h"
 #include "app/registry/window_registry.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/localconfig/local_config.h"
 #include "db/sql/statement_helpers.h"
@@ -124,7 +125,7 @@ void BM_OpenOrder200(benchmark::State& state) {
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the lines were not all shown");
 }
-BENCHMARK(BM_OpenOrder200)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenOrder200)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 // The save alone is timed inside the open window; the bare side calls the procedure
 // with the texts the window sent, as the only statement of its transaction.
@@ -173,6 +174,6 @@ void BM_Save200(benchmark::State& state) {
   state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
   if (!ok) state.SkipWithError("the window did not store the lines");
 }
-BENCHMARK(BM_Save200)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Save200)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/statement_helpers.h"
@@ -115,6 +116,6 @@ void BM_Merge300(benchmark::State& state) {
   state.counters["amounts_ns"] = std::chrono::duration<double, std::nano>(amounts).count() / rounds;
   if (!ok) state.SkipWithError("the merge did not make one line per SKU with its amounts");
 }
-BENCHMARK(BM_Merge300)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Merge300)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(40));
 
 }  // namespace

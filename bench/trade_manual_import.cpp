@@ -24,6 +24,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/sql/sql_filter.h"
@@ -165,6 +166,6 @@ void BM_Import1000(benchmark::State& state) {
   }
   if (!ok) state.SkipWithError("the import did not make one line per row with its amounts");
 }
-BENCHMARK(BM_Import1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Import1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/sql_filter.h"
@@ -71,7 +72,7 @@ void BM_OnwayFirstPage(benchmark::State& state) {
 }
 // One page takes this thread about a millisecond or less: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_OnwayFirstPage)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_OnwayFirstPage)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
 
 // The goods gather over the lines of the same orders: the all-goods tab's first page
 // bound with the status as a filter value, against the same statements with the
@@ -97,6 +98,6 @@ void BM_GatherFirstPage(benchmark::State& state) {
       written(ResolveSql(kGatherList)) + " LIMIT " + std::to_string(kOnwayPageSize),
       [](const htmlayout::dom::element& list) { return !list.select_all(L"tr[data-SpecID]").empty(); });
 }
-BENCHMARK(BM_GatherFirstPage)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_GatherFirstPage)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(200));
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "app/loaders/res_loader.h"
 #include "app/print/printers.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
@@ -101,7 +102,7 @@ void BM_PageBindToTheLastPage(benchmark::State& state) {
   state.counters["pages"] = pages;
   if (!ok) state.SkipWithError("the list was not filled");
 }
-BENCHMARK(BM_PageBindToTheLastPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PageBindToTheLastPage)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 constexpr int kMostNotes = 2000;
 constexpr char kNoteTemplate[] =
@@ -184,6 +185,6 @@ void BM_SendBillsFromTheSelection(benchmark::State& state) {
   std::filesystem::remove_all(dir);
   if (!ok) state.SkipWithError("a print failed");
 }
-BENCHMARK(BM_SendBillsFromTheSelection)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SendBillsFromTheSelection)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(2));
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
@@ -59,8 +60,8 @@ void BM_QueryPageBind(benchmark::State& state) {
 }
 // A first page of 100 rows takes well under a millisecond: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_QueryPageBind)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_QueryPageBind)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_QueryPageBind)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
+BENCHMARK(BM_QueryPageBind)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 void BM_QueryDetailTabs(benchmark::State& state) {
   QueryServer* server = qvbench::SharedServer<QueryServer>();
@@ -109,6 +110,6 @@ void BM_QueryDetailTabs(benchmark::State& state) {
 }
 // One page takes this thread about a millisecond or less: it runs for enough rounds
 // that its ratio holds from one run to the next.
-BENCHMARK(BM_QueryDetailTabs)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_QueryDetailTabs)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(300));
 
 }  // namespace

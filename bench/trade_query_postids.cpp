@@ -18,6 +18,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -117,6 +118,6 @@ void BM_Search1000(benchmark::State& state) {
   state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
   if (!ok) state.SkipWithError("the search did not list a page of orders and the 100 unknown numbers");
 }
-BENCHMARK(BM_Search1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Search1000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

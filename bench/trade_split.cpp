@@ -15,6 +15,7 @@
 #include "app/framework/view.h"
 #include "app/registry/window_classes.h"
 #include "app/registry/window_registry.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "platform/htmlayout/input.h"
@@ -80,6 +81,6 @@ void BM_Generate300(benchmark::State& state) {
   state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
   if (!ok) state.SkipWithError("the new order did not get every line");
 }
-BENCHMARK(BM_Generate300)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Generate300)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(20));
 
 }  // namespace

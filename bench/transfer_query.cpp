@@ -19,6 +19,7 @@
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
@@ -92,12 +93,12 @@ void BM_QueryPage3000(benchmark::State& state) {
   Page(state, "TransferSearchWindow", L"#btn_search_cancel", L"#transfer_list",
        GetCatalogSql("stock_transfer__transferlist_all"));
 }
-BENCHMARK(BM_QueryPage3000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QueryPage3000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_CountPage3000(benchmark::State& state) {
   Page(state, "TransferCountWindow", L"#btn_search_all", L"#transfer_count_list",
        ReplaceWhereMarker(GetCatalogSql("stock_transfer__get_transfercount"), ""));
 }
-BENCHMARK(BM_CountPage3000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CountPage3000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "services/goods_utils/goods_queries.h"
 #include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
@@ -124,7 +125,7 @@ void BM_Scan500(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the scans did not count into the order's rows");
 }
-BENCHMARK(BM_Scan500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Scan500)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 void BM_Save300(benchmark::State& state) {
   Server& server = TheServer();
@@ -170,6 +171,6 @@ void BM_Save300(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, rounds);
   if (!ok) state.SkipWithError("the stock-out was not saved");
 }
-BENCHMARK(BM_Save300)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Save300)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

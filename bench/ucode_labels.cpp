@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
@@ -157,7 +158,7 @@ void BM_Prepare1000UcodeLabels(benchmark::State& state) {
   std::remove(merge.c_str());
   if (labels != static_cast<std::size_t>(kCodes)) state.SkipWithError("not every code gave a label row");
 }
-BENCHMARK(BM_Prepare1000UcodeLabels)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Prepare1000UcodeLabels)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 void BM_Register1000ScannedUcodes(benchmark::State& state) {
   Server* server = qvbench::SharedServer<Server>();
@@ -179,6 +180,6 @@ void BM_Register1000ScannedUcodes(benchmark::State& state) {
   if (failed) state.SkipWithError("a registration was refused");
   if (bare != static_cast<long long>(state.iterations()) * kCodes) state.SkipWithError("the bare update missed codes");
 }
-BENCHMARK(BM_Register1000ScannedUcodes)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Register1000ScannedUcodes)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(10));
 
 }  // namespace

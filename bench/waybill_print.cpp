@@ -18,6 +18,7 @@
 #include "app/loaders/res_loader.h"
 #include "app/print/printers.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/window_bench.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
@@ -196,7 +197,7 @@ void WaybillRunAgainstTheEngineAlone(benchmark::State& state) {
   state.counters["reference_pages"] = refPages;
   if (!ok) state.SkipWithError("a print did not complete");
 }
-BENCHMARK(WaybillRunAgainstTheEngineAlone)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(WaybillRunAgainstTheEngineAlone)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(2));
 
 void MarksAgainstBareUpdates(benchmark::State& state) {
   Setup setup;
@@ -219,6 +220,6 @@ void MarksAgainstBareUpdates(benchmark::State& state) {
       });
   if (!ok) state.SkipWithError("orders were reported unknown");
 }
-BENCHMARK(MarksAgainstBareUpdates)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(MarksAgainstBareUpdates)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "app/registry/window_classes.h"
 #include "app/registry/window_registry.h"
 #include "bench/bench_ratio.h"
+#include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
 #include "db/localconfig/local_config.h"
 #include "db/sql/list_sql.h"
@@ -156,6 +157,6 @@ void BM_OpenWindow(benchmark::State& state) {
   qvbench::SetRatioCounters(state, own, ref, opens);
   state.SetLabel(name);
 }
-BENCHMARK(BM_OpenWindow)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenWindow)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(3));
 
 }  // namespace

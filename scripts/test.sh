@@ -3,7 +3,15 @@
 # regressions under the sanitizers (scripts/fuzz_replay.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each phase's wall time goes to the log, so a slow run shows where its time went.
+start_all=$SECONDS
+phase_start=$SECONDS
+phase_done() {
+  echo "== phase: $1 took $((SECONDS - phase_start)) s (at $((SECONDS - start_all)) s)"
+  phase_start=$SECONDS
+}
 bash scripts/setup.sh
+phase_done setup
 # The build of the house code gives no compiler warning: a new one fails the tests.
 build_log="$(mktemp)"
 trap 'rm -f "$build_log"' EXIT
@@ -13,6 +21,7 @@ if grep -q ': warning:' "$build_log"; then
   grep ': warning:' "$build_log" | sort -u >&2
   exit 1
 fi
+phase_done build
 # The real-window shards spend most of their time waiting for their windows (a shard
 # keeps about 0.4 of a processor busy), and the cases wait on their peers and
 # databases, so the slots overcommit: three "cpus" slots a processor, a case taking
@@ -30,16 +39,24 @@ printf '{"version":{"major":1,"minor":0},"local":[{"cpus":[{"id":"0","slots":%d}
 # databases): the replay's sanitizer build takes that share meanwhile, at the lowest
 # priority so no test waits for it, and only its run follows the tests.
 replay_log="$(mktemp)"
-nice -n 19 bash scripts/fuzz_replay.sh --build >"$replay_log" 2>&1 &
+replay_from=$(date +%s)
+{
+  rc=0
+  nice -n 19 bash scripts/fuzz_replay.sh --build >"$replay_log" 2>&1 || rc=$?
+  echo "== phase: fuzz replay build (beside the tests) took $(($(date +%s) - replay_from)) s"
+  exit "$rc"
+} &
 replay_pid=$!
-trap 'kill "$replay_pid" 2>/dev/null || true; rm -f "$spec" "$replay_log" "$build_log"' EXIT
+trap 'pkill -P "$replay_pid" 2>/dev/null || true; kill "$replay_pid" 2>/dev/null || true; rm -f "$spec" "$replay_log" "$build_log"' EXIT
 tests_rc=0
 # A case that fails is run once more: the real-window shards still fail now and then on
 # a loaded machine (a dialog watch outrun); a fault fails twice.
 (cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j "$slots" --repeat until-pass:2 \
   --resource-spec-file "$spec") || tests_rc=$?
 replay_rc=0
+phase_done tests
 wait "$replay_pid" || replay_rc=$?
+phase_done "fuzz replay build (after the tests)"
 if [ "$replay_rc" -ne 0 ]; then
   cat "$replay_log"
   echo "The fuzz replay's build failed" >&2
@@ -52,3 +69,4 @@ if grep -q ': warning:' "$replay_log"; then
 fi
 [ "$tests_rc" -eq 0 ] || exit "$tests_rc"
 bash scripts/fuzz_replay.sh --run
+phase_done "fuzz replay run"

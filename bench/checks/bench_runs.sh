@@ -9,6 +9,9 @@ bench=$1
 name=$(basename "$bench")
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
+# One round where a case fixes its count (bench/bench_rounds.h); the list names the
+# cases with the count of the run.
+export QV_BENCH_SMOKE=1
 if ! list=$("$bench" --benchmark_list_tests 2>"$out"); then
   cat "$out"
   echo "FAIL: $name does not list its cases"
@@ -29,5 +32,10 @@ if [ "$rc" -ne 0 ] || grep -q "ERROR OCCURRED" "$out"; then
   echo "FAIL: $name ended with status $rc running $first"
   exit 1
 fi
-grep -E "^$(printf '%s' "$first" | cut -c1-20 | sed 's/[][\\.*^$+?(){}|]/\\&/g')" "$out" | head -n 3
+# a filter that matched nothing runs nothing and still ends with status 0
+if ! grep -E "^$(printf '%s' "$first" | cut -c1-20 | sed 's/[][\\.*^$+?(){}|]/\\&/g')" "$out" | head -n 3 | grep .; then
+  tail -n 40 "$out"
+  echo "FAIL: $name did not run $first"
+  exit 1
+fi
 echo "ok: $name ran $first"

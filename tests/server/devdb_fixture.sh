@@ -7,7 +7,9 @@
 #                                     the first time (devdb.sh clone)
 #   devdb_fixture.sh stop <pool>      stop every server of the pool, remove the folder
 #   devdb_fixture.sh server <folder>  one server of its own, started and loaded afresh
-#                                     (a benchmark's); `stop <folder>` ends it as well
+#                                     (a benchmark's), or a copy of the template in
+#                                     $QV_DEVDB_TEMPLATE when that one is ready; `stop
+#                                     <folder>` ends it as well
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 devdb="$root/scripts/devdb.sh"
@@ -54,9 +56,16 @@ case "$1" in
     rm -rf "$pool"
     ;;
   server)
-    bash "$devdb" start "$pool"
-    bash "$devdb" sql "$pool" -e 'DROP DATABASE IF EXISTS qvtest; CREATE DATABASE qvtest DEFAULT CHARACTER SET utf8mb4'
-    bash "$devdb" load "$pool" "$root/server"
+    # Under ctest the benchmarks' smoke runs take a copy of the tests' template (the same
+    # databases, loaded once) instead of setting up and loading a server each.
+    template=${QV_DEVDB_TEMPLATE:-}
+    if [ -n "$template" ] && [ -f "$template/ready" ]; then
+      bash "$devdb" clone "$pool" "$template"
+    else
+      bash "$devdb" start "$pool"
+      bash "$devdb" sql "$pool" -e 'DROP DATABASE IF EXISTS qvtest; CREATE DATABASE qvtest DEFAULT CHARACTER SET utf8mb4'
+      bash "$devdb" load "$pool" "$root/server"
+    fi
     echo loaded
     ;;
   *) exit 2 ;;
