@@ -34,10 +34,7 @@ nice -n 19 bash scripts/fuzz_replay.sh --build >"$replay_log" 2>&1 &
 replay_pid=$!
 trap 'kill "$replay_pid" 2>/dev/null || true; rm -f "$spec" "$replay_log" "$build_log"' EXIT
 tests_rc=0
-# A case that fails is run once more: the real-window shards still fail now and then on
-# a loaded machine (a dialog watch outrun); a fault fails twice.
-(cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j "$slots" --repeat until-pass:2 \
-  --resource-spec-file "$spec") || tests_rc=$?
+(cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j "$slots" --resource-spec-file "$spec") || tests_rc=$?
 replay_rc=0
 wait "$replay_pid" || replay_rc=$?
 if [ "$replay_rc" -ne 0 ]; then

@@ -351,6 +351,7 @@ void WindowGallery::SetUp() {
 
 void WindowGallery::TearDown() {
   if (!started_ || !std::getenv("QV_XVFB_TEST")) return;
+  qvtest::EndWindowWatches();
   CloseAll();
   win::SetResponder(previous_);
   ReleaseThreadTimers();
@@ -670,16 +671,24 @@ bool ClickMenuItem(win::HWND h, const element& menu, const element& item, const 
                                            kWait);
 }
 
-bool ScanInto(win::HWND h, const element& field, const std::string& text) {
+bool ClickInto(win::HWND h, const element& field) {
   win::RECT at{};
   if (!qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, field, &at) && at.right > at.left; }, kWait))
     return false;
-  // Typed only once the click has given the field the keyboard: on a loaded machine the
-  // keys otherwise reach whatever held it before (a scan lost, no line added).
   return Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2),
               std::to_string((at.top + at.bottom) / 2), "click", "1"}) &&
-         qvdisplay::RunUntil([&] { return field.document()->focus() == field; }, kWait) &&
-         Xdo({"type", "--delay", "20", text}) && Xdo({"key", "Return"});
+         qvdisplay::RunUntil(
+             [&] {
+               return field.document()->focus() == field &&
+                      InView(h, field, "e.contains(document.activeElement)") == "true";
+             },
+             kWait);
+}
+
+bool ScanInto(win::HWND h, const element& field, const std::string& text) {
+  // Typed only once the click has given the field the keyboard: on a loaded machine the
+  // keys otherwise reach whatever held it before (a scan lost, no line added).
+  return ClickInto(h, field) && Xdo({"type", "--delay", "20", text}) && Xdo({"key", "Return"});
 }
 
 std::string ServerText(const std::string& sql) {
