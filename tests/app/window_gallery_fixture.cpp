@@ -653,16 +653,16 @@ bool ClickAt(win::HWND h, const element& e) {
 }
 
 bool ClickMenuItem(win::HWND h, const element& menu, const element& item, const std::function<bool()>& done) {
-  bool shown = false;
-  for (int i = 0; i < 3 && !shown; ++i) {
-    if (!ClickAt(h, menu)) return false;
-    shown = qvdisplay::RunUntil(
-        [&] {
-          qvview::Pump();
-          return item.is_visible();
-        },
-        kWait / 3);
-  }
+  // the window placed and focused first: the window manager has answered a question
+  // asked after them, so the menu is where the view says
+  qvtest::WindowManagerPing ping;
+  qvdisplay::RunUntil([&] { return ping.Answered(); }, kWait);
+  const bool shown = ClickAt(h, menu) && qvdisplay::RunUntil(
+                                             [&] {
+                                               qvview::Pump();
+                                               return item.is_visible();
+                                             },
+                                             kWait);
   return shown && ClickAt(h, item) && qvdisplay::RunUntil(
                                            [&] {
                                              qvview::Pump();

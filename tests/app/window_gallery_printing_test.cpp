@@ -398,13 +398,8 @@ TEST_F(WindowGallery, WaybillNumberEntryInPrintModeHandsOverToAPdfPrint) {
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(entryWindow, (Folder() / "WritePostIDWindow-print.png").wstring()));
   for (const std::string& b : ViewRules(entryWindow, "WritePostIDWindow print")) ADD_FAILURE() << b;
   bool printSeen = false;
-  std::function<void(int)> printWhenOpen = [&](int tries) {
-    htmlayout::CCoolWindow* w = active("TradeExpressWindow");
-    if (!w) {
-      // the hand-over opens the print window from a timer: look again a little later
-      if (tries > 0) SetTimeout(50, [&, tries] { printWhenOpen(tries - 1); });
-      return;
-    }
+  // (the hand-over opens the print window from a timer)
+  qvtest::WhenWindowOpens("TradeExpressWindow", [&](htmlayout::CCoolWindow* w) {
     printSeen = true;
     WaitForData(w->hwnd(), w->root());
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "TradeExpressWindow-handed-over.png").wstring()));
@@ -412,8 +407,7 @@ TEST_F(WindowGallery, WaybillNumberEntryInPrintModeHandsOverToAPdfPrint) {
     htmlayout::input::Click(w->root().find_first(L"#btn_print"));
     qvview::Pump();
     if (win::IsWindow(w->hwnd()) && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-  };
-  SetTimeout(50, [&] { printWhenOpen(400); });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(entry->root().find_first(L"#btn_save")));
   qvdisplay::RunUntil(
       [&] {
