@@ -2029,6 +2029,27 @@ TEST_F(DisplayXvfb, FileChoosersTakeTheRequestAndGiveBackThePath) {
   EXPECT_EQ(std::wstring(openBuf), L"原来的");
 }
 
+// A watch for a dialog leaves the loop free until the dialog comes: a drain before it
+// opens returns (the watch looks again on the loop's later turns, so the click or the
+// message that opens the dialog is still read), and the dialog is acted on once it is up.
+TEST_F(DisplayXvfb, AWatchForADialogLeavesTheLoopFreeUntilTheDialogComes) {
+  bool seen = false;
+  qvtest::WhenWindowOpens(
+      "DisplayChild",
+      [&](htmlayout::CCoolWindow* c) {
+        seen = true;
+        win::PostMessageW(c->hwnd(), win::WM_CLOSE, 0, 0);
+      },
+      kWait);
+  for (int i = 0; i < 3; ++i) {
+    DrainGuiTasks();
+    qvview::Pump();
+  }
+  EXPECT_FALSE(seen);
+  RunWindowModalByName("DisplayChild", nullptr, nullptr, nullptr);
+  EXPECT_TRUE(seen);
+}
+
 // The import's column map, a window of the tab family opened on its own over the import
 // dialog, has the window manager's title bar with its title and a close button.
 TEST_F(DisplayXvfb, AColumnMapOpenedOnItsOwnHasATitleBarThatCloses) {
