@@ -677,12 +677,17 @@ bool ClickInto(win::HWND h, const element& field) {
     return false;
   return Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2),
               std::to_string((at.top + at.bottom) / 2), "click", "1"}) &&
-         qvdisplay::RunUntil(
-             [&] {
-               return field.document()->focus() == field &&
-                      InView(h, field, "e.contains(document.activeElement)") == "true";
-             },
-             kWait);
+         FocusLanded(h, field);
+}
+
+bool FocusLanded(win::HWND h, const element& field) {
+  return qvdisplay::RunUntil(
+      [&] {
+        GtkWindow* gw = qvdisplay::gtk::WindowOf(h);
+        return gw && gtk_window_is_active(gw) && field.document()->focus() == field &&
+               InView(h, field, "e.contains(document.activeElement)") == "true";
+      },
+      kWait);
 }
 
 bool ScanInto(win::HWND h, const element& field, const std::string& text) {

@@ -199,9 +199,13 @@ bool ClickAt(win::HWND h, const element& e);
 // that should have taken it, so neither click is taken as done at once.
 bool ClickMenuItem(win::HWND h, const element& menu, const element& item, const std::function<bool()>& done);
 
-// A click into the field, once the engine and the view both have it focused: the view
-// takes keys and pointer clicks by separate ways, so keys typed before the focus lands
-// can reach the field focused before.
+// Until the keyboard's keys reach the field: its window has the screen's keyboard, and
+// the engine and the view both have the field focused.
+bool FocusLanded(win::HWND h, const element& field);
+
+// A click into the field, once its focus has landed (FocusLanded): the view takes keys
+// and pointer clicks by separate ways, so keys typed before the focus lands can reach the
+// field focused before.
 bool ClickInto(win::HWND h, const element& field);
 
 // A scanner's keystrokes into the field: a click into it, the text, Enter.

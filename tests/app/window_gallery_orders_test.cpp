@@ -180,10 +180,7 @@ TEST_F(WindowGallery, TheScanDeskFromTheMenuAddsTheScannedOrdersAsRows) {
   ASSERT_TRUE(list);
   // Into the edit, as the user puts the cursor there once.
   const element edit = desk->root().find_first(L"#edit_post");
-  win::RECT at{};
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, edit, &at) && at.right > at.left; }, kWait));
-  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2), std::to_string((at.top + at.bottom) / 2),
-                   "click", "1"}));
+  ASSERT_TRUE(ClickInto(h, edit));
   ASSERT_TRUE(Xdo({"type", "--delay", "20", "YT157410000"}));
   ASSERT_TRUE(Xdo({"key", "Return"}));
   EXPECT_TRUE(qvdisplay::RunUntil(

@@ -237,6 +237,7 @@ TEST_F(WindowGallery, TheScanningTabsTakeTheKeyboardAtOnce) {
   WaitForData(weigh->hwnd(), weigh->root());
   SetCtrlText(weigh, "#edt_tradeno", L"");
   qvview::Pump();
+  ASSERT_TRUE(FocusLanded(weigh->hwnd(), weigh->root().find_first(L"#edt_tradeno"))) << "the tab takes the scan";
   ASSERT_TRUE(Xdo({"type", "--delay", "40", "YT14"}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(weigh, "#edt_tradeno", L"") == L"YT14"; }, kWait))
       << "typed into " << qv::WideToUtf8(GetCtrlText(weigh, "#edt_tradeno", L""));
