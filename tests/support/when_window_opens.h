@@ -5,8 +5,9 @@
 // turn of whatever loop runs, for up to `waitMs` of real time. A window manager under
 // load may be slow to activate the window: after a few seconds an open window of that
 // name will do. When the window never comes, the step fails and closes whatever window
-// is active, and a window of the name that opens late is closed too (until a new step
-// for that name is armed: a late window's modal loop would otherwise wait for ever), so the modal loop that waits for it ends and the test fails
+// is active, and a window of the name that opens late is closed too (until the next case
+// has ended, or a new step for that name is armed: a late window's modal loop would
+// otherwise wait for ever), so the modal loop that waits for it ends and the test fails
 // instead of hanging. A step still waiting when its case ends fails then, and never
 // runs (what it holds belongs to the case).
 //
@@ -51,6 +52,7 @@ struct Watch {
   Clock::time_point since, until;
   unsigned long generation = 0;  // of its name: a newer step of the name ends a late close
   bool late = false;             // given up: only closes a late window of the name
+  unsigned long lateAt = 0;      // the cases ended when it gave up
 };
 
 struct Watches {
@@ -58,6 +60,7 @@ struct Watches {
   std::map<std::string, unsigned long> generation;        // the newest step of each name
   std::map<win::UINT_PTR, std::shared_ptr<Watch>> timers;
   unsigned long serial = 0;
+  unsigned long casesEnded = 0;
 };
 
 inline Watches& All() {
@@ -75,6 +78,7 @@ inline void GiveUp(const std::shared_ptr<Watch>& w, bool closeActive) {
     }
   w->act = nullptr;
   w->late = true;
+  w->lateAt = All().casesEnded;
   if (closeActive)
     if (htmlayout::CCoolWindow* a = ActiveCoolWindow()) win::PostMessageW(a->hwnd(), win::WM_CLOSE, 0, 0);
 }
@@ -83,6 +87,7 @@ inline void GiveUp(const std::shared_ptr<Watch>& w, bool closeActive) {
 inline bool LookOnce(const std::shared_ptr<Watch>& w) {
   if (w->late) {
     if (All().generation[w->name] != w->generation) return true;  // a newer step of the name
+    if (All().casesEnded > w->lateAt + 1) return true;               // the next case has ended
     // (as a task, on a clock that stands still, it would hold the drain: there it ends)
     if (!win::GetClock().Runs() && Clock::now() > w->until + std::chrono::seconds(120)) return true;
     if (htmlayout::CCoolWindow* late = FindOpenWindowByName(w->name.c_str()))
@@ -147,7 +152,10 @@ inline void EndCase(bool failWaiting) {
 }
 
 class CaseEnd : public ::testing::EmptyTestEventListener {
-  void OnTestEnd(const ::testing::TestInfo&) override { EndCase(false); }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    EndCase(false);
+    ++All().casesEnded;
+  }
 };
 
 inline const bool kCaseEndListened = [] {
