@@ -931,8 +931,12 @@ TEST_F(DisplayXvfb, OneWebProcessServesEveryWindowAndOutlivesThem) {
   DrainGuiTasks();
   qvview::Pump();
   qvdisplay::Flush();
-  // a closed view's process would go a moment later: give it the time
-  qvdisplay::RunUntil([] { return false; }, 1000);
+  // a window opened after them is drawn by the same process: one that had ended, or was
+  // going, would leave the new window's view to another process, or to none
+  CBaseWindow* next = OpenWindowByName(nullptr, nullptr, "DisplayChild", nullptr, true, nullptr);
+  ASSERT_NE(next, nullptr);
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::gtk::Drawn(next->hwnd()); }, kWait))
+      << "the window after them was never drawn";
   EXPECT_EQ(qvtest::WebProcesses(), before) << "closing the windows ended or added a web process";
 }
 
