@@ -931,8 +931,11 @@ TEST_F(DisplayXvfb, OneWebProcessServesEveryWindowAndOutlivesThem) {
   DrainGuiTasks();
   qvview::Pump();
   qvdisplay::Flush();
-  // a window opened after them is drawn by the same process: one that had ended, or was
-  // going, would leave the new window's view to another process, or to none
+  // a window opened after them (the program started again, as its next run in this
+  // process would) is drawn by the same process: one that had ended, or was going, would
+  // leave the new window's view to another process, or to none
+  AddResourceLoader(new htmlayout::CFileResLoader(root_.path().wstring()));
+  ASSERT_TRUE(RegisterCoolWindowClasses(nullptr));
   CBaseWindow* next = OpenWindowByName(nullptr, nullptr, "DisplayChild", nullptr, true, nullptr);
   ASSERT_NE(next, nullptr);
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::gtk::Drawn(next->hwnd()); }, kWait))
