@@ -49,10 +49,7 @@ replay_from=$(date +%s)
 replay_pid=$!
 trap 'pkill -P "$replay_pid" 2>/dev/null || true; kill "$replay_pid" 2>/dev/null || true; rm -f "$spec" "$replay_log" "$build_log"' EXIT
 tests_rc=0
-# A case that fails is run once more: the real-window shards still fail now and then on
-# a loaded machine (a dialog watch outrun); a fault fails twice.
-(cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j "$slots" --repeat until-pass:2 \
-  --resource-spec-file "$spec") || tests_rc=$?
+(cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j "$slots" --resource-spec-file "$spec") || tests_rc=$?
 replay_rc=0
 phase_done tests
 wait "$replay_pid" || replay_rc=$?

@@ -1297,6 +1297,8 @@ bool AwaitingWindowManager() {
     if (s->asked || Unplaced(s.get())) return true;
   return false;
 }
+
+bool SpareViewReady() { return g_backend && g_backend->spare && g_backend->spareReady; }
 }  // namespace gtk
 
 // The window system places, centres and maximizes on its own idea of the screen:

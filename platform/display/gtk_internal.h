@@ -28,6 +28,8 @@ gint64 PageSentAt(win::HWND hwnd);
 // A window's geometry was asked for and the window manager's time to answer has not
 // passed yet (its reports meanwhile are not taken as the user's); for tests.
 bool AwaitingWindowManager();
+// The spare view, made for the next window, is there and its page listens; for tests.
+bool SpareViewReady();
 
 // Message boxes and file dialogs as real dialogs.
 std::unique_ptr<win::Responder> MakeResponder();

@@ -239,19 +239,24 @@ class DisplayXvfbWork : public ::testing::Test {
     qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, e, &r) && r.right > r.left; }, kWait);
     return r;
   }
-  // Lets the window manager finish with a newly mapped window. The program's loop pumps
-  // the pages after every message, so the wait does too: the main window's view reports
-  // where a tab goes after the tab is made, and only a pump moves the tab there.
+  // Lets the window manager finish with a newly mapped window: until it has answered a
+  // question asked after the window's requests, and the views have painted what they
+  // were sent. The program's loop pumps the pages after every message, so the wait does
+  // too: the main window's view reports where a tab goes after the tab is made, and only
+  // a pump moves the tab there.
   static void Settle() {
     qvview::Pump();
     qvdisplay::Flush(true);
+    qvtest::WindowManagerPing ping;
     qvdisplay::RunUntil(
-        [] {
+        [&] {
           DrainGuiTasks();
           qvview::Pump();
-          return false;
+          return ping.Answered() && !qvdisplay::gtk::AwaitingWindowManager();
         },
-        600);
+        kWait);
+    qvview::Pump();
+    qvdisplay::Flush(true);
   }
   // The screen box of a tab's page once the page covers its place in the main window.
   static bool TabFrame(CMainWindow* main, CBaseWindow* tab, win::RECT* frame) {

@@ -449,15 +449,13 @@ class DisplayXvfb : public ::testing::Test {
         kWait);
     return r;
   }
-  // A click that opens something, made again while it has not: a loaded machine's window
-  // manager, still busy with the window's focus or place, may swallow one. Each try
-  // waits long enough that a late answer to the one before is not clicked shut.
+  // A click that opens something, once the window manager is done with the window's
+  // focus and place (it has answered a question asked after them, so the element is
+  // where the view says), then until it has opened.
   static bool ClickUntil(win::HWND h, const element& e, const std::function<bool()>& opened) {
-    for (int i = 0; i < 3; ++i) {
-      if (!ClickAt(ScreenRect(h, e))) return false;
-      if (qvdisplay::RunUntil(opened, kWait / 3)) return true;
-    }
-    return false;
+    qvtest::WindowManagerPing ping;
+    qvdisplay::RunUntil([&] { return ping.Answered(); }, kWait);
+    return ClickAt(ScreenRect(h, e)) && qvdisplay::RunUntil(opened, kWait);
   }
   static void Settle() {
     qvview::Pump();
@@ -800,7 +798,6 @@ TEST_F(DisplayXvfb, PlacementRightAfterShowingOrRestoringHolds) {
     EXPECT_TRUE(qvdisplay::RunUntil(placed, kWait)) << c.what << ": program " << Text(rc) << ", screen " << Text(tk);
     // and it stays there once everything the window manager had to say has arrived
     LetWindowsSettle();
-    qvdisplay::RunUntil([] { return false; }, 1500);
     EXPECT_TRUE(placed()) << c.what << ": program " << Text(rc) << ", screen " << Text(tk);
     std::string moves;
     for (const win::RECT& r : g_rects)
@@ -934,8 +931,15 @@ TEST_F(DisplayXvfb, OneWebProcessServesEveryWindowAndOutlivesThem) {
   DrainGuiTasks();
   qvview::Pump();
   qvdisplay::Flush();
-  // a closed view's process would go a moment later: give it the time
-  qvdisplay::RunUntil([] { return false; }, 1000);
+  // a window opened after them (the program started again, as its next run in this
+  // process would) is drawn by the same process: one that had ended, or was going, would
+  // leave the new window's view to another process, or to none
+  AddResourceLoader(new htmlayout::CFileResLoader(root_.path().wstring()));
+  ASSERT_TRUE(RegisterCoolWindowClasses(nullptr));
+  CBaseWindow* next = OpenWindowByName(nullptr, nullptr, "DisplayChild", nullptr, true, nullptr);
+  ASSERT_NE(next, nullptr);
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::gtk::Drawn(next->hwnd()); }, kWait))
+      << "the window after them was never drawn";
   EXPECT_EQ(qvtest::WebProcesses(), before) << "closing the windows ended or added a web process";
 }
 
@@ -994,7 +998,7 @@ TEST_F(DisplayXvfb, AWindowJustOpenedPaintsBeforeTheChangesOfTheWindowsUnderIt) 
   };
   for (const wchar_t* value : {L"甲", L"乙"}) {
     // the next window's view made and listening, as after a user's pause
-    qvdisplay::RunUntil([] { return false; }, 1000);
+    ASSERT_TRUE(qvdisplay::RunUntil(qvdisplay::gtk::SpareViewReady, kWait)) << "no spare view was made";
     const auto opened = std::chrono::steady_clock::now();
     CBaseWindow* c = OpenWindowByName(nullptr, nullptr, "DisplayChild", nullptr, true, nullptr);
     ASSERT_NE(c, nullptr);
@@ -1018,7 +1022,8 @@ TEST_F(DisplayXvfb, AWindowJustOpenedPaintsBeforeTheChangesOfTheWindowsUnderIt) 
 // shows what the window filled in, not the page as it was loaded.
 TEST_F(DisplayXvfb, AWindowFilledInWhileHiddenShowsWhatItWasFilledWith) {
   for (int round = 0; round < 2; ++round) {  // a new view, then one a closed window left
-    qvdisplay::RunUntil([] { return false; }, 1000);  // the next view made and listening
+    // the next view made and listening
+    ASSERT_TRUE(qvdisplay::RunUntil(qvdisplay::gtk::SpareViewReady, kWait)) << "round " << round << ": no spare view";
     CBaseWindow* c = OpenWindowByName(nullptr, nullptr, "DisplayFilled", nullptr, true, nullptr);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(g_hiddenCaption, "完成") << "round " << round << ": the view had no page before the window was shown";
@@ -2031,6 +2036,27 @@ TEST_F(DisplayXvfb, FileChoosersTakeTheRequestAndGiveBackThePath) {
   EXPECT_EQ(std::wstring(openBuf), L"原来的");
 }
 
+// A watch for a dialog leaves the loop free until the dialog comes: a drain before it
+// opens returns (the watch looks again on the loop's later turns, so the click or the
+// message that opens the dialog is still read), and the dialog is acted on once it is up.
+TEST_F(DisplayXvfb, AWatchForADialogLeavesTheLoopFreeUntilTheDialogComes) {
+  bool seen = false;
+  qvtest::WhenWindowOpens(
+      "DisplayChild",
+      [&](htmlayout::CCoolWindow* c) {
+        seen = true;
+        win::PostMessageW(c->hwnd(), win::WM_CLOSE, 0, 0);
+      },
+      kWait);
+  for (int i = 0; i < 3; ++i) {
+    DrainGuiTasks();
+    qvview::Pump();
+  }
+  EXPECT_FALSE(seen);
+  RunWindowModalByName("DisplayChild", nullptr, nullptr, nullptr);
+  EXPECT_TRUE(seen);
+}
+
 // The import's column map, a window of the tab family opened on its own over the import
 // dialog, has the window manager's title bar with its title and a close button.
 TEST_F(DisplayXvfb, AColumnMapOpenedOnItsOwnHasATitleBarThatCloses) {
@@ -2364,9 +2390,18 @@ void LetWindowsSettle() {
   qvview::Pump();
   qvdisplay::Flush(true);
   // until the back-end has taken the manager's answers to what it asked (a new
-  // window's placement and frame among them), then a moment for what they bring
+  // window's placement and frame among them)
   qvdisplay::RunUntil([] { return !qvdisplay::gtk::AwaitingWindowManager(); }, kWait);
-  qvdisplay::RunUntil([] { return false; }, 300);
+  // then until the manager has answered a question asked after all that, and the
+  // toolkit has read what the server sent it until then: whatever the manager had to
+  // say about the windows has arrived
+  qvtest::WindowManagerPing ping;
+  qvdisplay::RunUntil([&] { return ping.Answered(); }, kWait);
+  GdkDisplay* d = gdk_display_get_default();
+  gdk_display_sync(d);
+  qvdisplay::RunUntil([&] { return !XPending(gdk_x11_display_get_xdisplay(d)) && !gdk_events_pending(); }, kWait);
+  qvview::Pump();
+  qvdisplay::RunUntil([] { return !qvdisplay::gtk::AwaitingWindowManager(); }, kWait);
 }
 
 }  // namespace
@@ -3158,17 +3193,27 @@ TEST_F(DisplayXvfb, AuthViewReportsTheTopFramesFinishedPagesWithTheirSession) {
   EXPECT_NE(pages[0].text.find("ABC123"), std::string::npos) << pages[0].text;
   EXPECT_EQ(pages[0].text.find("FRAME1"), std::string::npos) << pages[0].text;
   EXPECT_EQ(pages[0].session, 0);
-  qvdisplay::RunUntil([] { return false; }, 1000);
-  EXPECT_EQ(pages.size(), 1u) << "the frame's load was reported";
 
+  // A report of the first page's frame would come before the next page's: the second
+  // report is the new session's page.
   qvdisplay::AuthViewNewSession(view);
   qvdisplay::AuthViewNavigate(view, peer.Url("/file/code.html"));
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return pages.size() >= 2; }, kWait));
-  EXPECT_EQ(pages[1].session, 1);
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return pages.back().session == 1; }, kWait)) << "no page finished";
+  ASSERT_EQ(pages.size(), 2u) << "the frame's load was reported";
+  EXPECT_EQ(pages[1].uri, peer.Url("/file/code.html"));
+  // A destroyed view loads nothing: a view made after it reports its own page alone.
   qvdisplay::DestroyAuthView(view);
   qvdisplay::AuthViewNavigate(view, peer.Url("/file/code.html"));
-  qvdisplay::RunUntil([] { return false; }, 500);
-  EXPECT_EQ(pages.size(), 2u);
+  std::vector<std::string> later;
+  const int next = qvdisplay::CreateAuthView(w->hwnd(), w->root().find_first(L"body"),
+                                             [&](const std::string& uri, const std::string&, int) {
+                                               later.push_back(uri);
+                                             });
+  ASSERT_GT(next, 0);
+  qvdisplay::AuthViewNavigate(next, peer.Url("/file/code.html"));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !later.empty(); }, kWait)) << "the next view finished no page";
+  EXPECT_EQ(pages.size(), 2u) << "the destroyed view loaded";
+  qvdisplay::DestroyAuthView(next);
 }
 
 }  // namespace

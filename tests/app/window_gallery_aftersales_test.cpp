@@ -497,10 +497,7 @@ TEST_F(WindowGallery, TheReturnHeadEditorAndALineChangedFromTheReviewList) {
   bool seen = false;
   boxes_.boxes.clear();
   boxes_.answers = {win::IDOK};
-  PostGuiTask([&] {
-    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!d || GetWindowRegistryName(d) != "SellbackCheckGoodsDetailWindow") return;
+  qvtest::WhenWindowOpens("SellbackCheckGoodsDetailWindow", [&](htmlayout::CCoolWindow* d) {
     seen = true;
     const win::HWND dh = d->hwnd();
     WaitForData(dh, d->root());
@@ -521,7 +518,7 @@ TEST_F(WindowGallery, TheReturnHeadEditorAndALineChangedFromTheReviewList) {
     htmlayout::input::Click(d->root().find_first(L"#btn_save"));
     qvview::Pump();
     if (win::IsWindow(dh) && d->ModalResult == -1) win::PostMessageW(dh, win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(list->root().find_first(L"#btn_backgoods_chg")));
   qvview::Pump();
   EXPECT_TRUE(seen);
@@ -833,16 +830,13 @@ TEST_F(WindowGallery, TheFaultQueryFromTheMenuWithItsEditAndDetailDialogs) {
 
   const auto inDialog = [&](const char* name, const char* png, std::vector<std::string>& rules, std::wstring& seen,
                             const wchar_t* field) {
-    PostGuiTask([&rules, &seen, name, png, field, this] {
-      auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!box || GetWindowRegistryName(box) != name) return;
+    qvtest::WhenWindowOpens(name, [&rules, &seen, name, png, field, this](htmlayout::CCoolWindow* box) {
       WaitForData(box->hwnd(), box->root());
       if (const element e = box->root().find_first(field)) seen = ElementValueText(e, L"");
       EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / png).wstring()));
       rules = ViewRules(box->hwnd(), std::string(name) + " from the fault query");
       win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
   };
   ASSERT_TRUE(htmlayout::input::Click(row));
   qvview::Pump();
@@ -862,17 +856,14 @@ TEST_F(WindowGallery, TheFaultQueryFromTheMenuWithItsEditAndDetailDialogs) {
   // 设置追责模板 > 追责事务: the templates of cases, titled by their type.
   std::vector<std::string> ruleRules;
   std::string title;
-  PostGuiTask([&] {
-    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!box || GetWindowRegistryName(box) != "ServicesRuleWindow") return;
+  qvtest::WhenWindowOpens("ServicesRuleWindow", [&](htmlayout::CCoolWindow* box) {
     WaitForData(box->hwnd(), box->root());
     title = qv::WideToUtf8(win::GetWindowTextW(box->hwnd()));
     if (!box->root().find_first(L"#tb_list > tr[rec_id=\"29403\"]")) ADD_FAILURE() << "the demo case template";
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / "ServicesRuleWindow-3.png").wstring()));
     ruleRules = ViewRules(box->hwnd(), "ServicesRuleWindow from the fault query");
     win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   const element ruleItem = tab->root().find_first(L"#btn_rules li[rule_type=\"3\"]");
   ASSERT_TRUE(ruleItem);
   ruleItem.parent().show_popup(ruleItem.parent().parent());
@@ -1181,10 +1172,7 @@ TEST_F(WindowGallery, TheReceivingDialogFromTheStockInListReceivesAReturn) {
   std::vector<std::wstring> told;
   bool seen = false;
   const auto dialogRules = [&](const char* name, const char* shot, std::function<void(htmlayout::CCoolWindow*)> act) {
-    PostGuiTask([&, name, shot, act] {
-      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!w || GetWindowRegistryName(w) != name) return broken.push_back(std::string("no ") + name);
+    qvtest::WhenWindowOpens(name, [&, name, shot, act](htmlayout::CCoolWindow* w) {
       seen = true;
       const win::HWND h = w->hwnd();
       WaitForData(h, w->root());
@@ -1197,7 +1185,7 @@ TEST_F(WindowGallery, TheReceivingDialogFromTheStockInListReceivesAReturn) {
       for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
       if (act) act(w);
       if (win::IsWindow(h) && w->ModalResult == -1) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
   };
   dialogRules("SellbackStockInOPWindow", "SellbackStockInOPWindow-29111.png", [&](htmlayout::CCoolWindow* w) {
     htmlayout::input::Click(w->root().find_first(L"#btn_default_number"));

@@ -53,22 +53,13 @@ TEST_F(WindowGalleryCallDesk, ACallFillsTheDeskAndTheSettingsFit) {
 
   bool seen = false;
   std::vector<std::string> broken;
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* w = nullptr;
-    qvdisplay::RunUntil(
-        [&] {
-          w = reinterpret_cast<htmlayout::CCoolWindow*>(
-              win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-          return w && GetWindowRegistryName(w) == "CallCenterTrimSettingWindow";
-        },
-        kWait);
-    if (!w || GetWindowRegistryName(w) != "CallCenterTrimSettingWindow") return;
+  qvtest::WhenWindowOpens("CallCenterTrimSettingWindow", [&](htmlayout::CCoolWindow* w) {
     seen = true;
     EXPECT_EQ(GetCtrlText(w, "#edt_trim_tail"), L"&");
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "CallCenterTrimSettingWindow.png").wstring()));
     broken = ViewRules(w->hwnd(), "CallCenterTrimSettingWindow");
     win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   htmlayout::input::Click(tab->root().find_first(L"#btn_set_trim"));
   qvview::Pump();
   EXPECT_TRUE(seen);

@@ -6,12 +6,6 @@
 namespace qvgallery {
 namespace {
 
-htmlayout::CCoolWindow* ActiveCrm(const char* name) {
-  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-  return w && GetWindowRegistryName(w) == name ? w : nullptr;
-}
-
 class WindowGalleryCrm : public WindowGallery {};
 
 TEST_F(WindowGalleryCrm, CustomerArchiveTabAndItsConditionBuilder) {
@@ -33,10 +27,7 @@ TEST_F(WindowGalleryCrm, CustomerArchiveTabAndItsConditionBuilder) {
 
   bool seen = false;
   std::vector<std::string> broken;
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* w = nullptr;
-    qvdisplay::RunUntil([&] { return (w = ActiveCrm("CrmAdvancedSearchWindow")) != nullptr; }, kWait);
-    if (!w) return;
+  qvtest::WhenWindowOpens("CrmAdvancedSearchWindow", [&](htmlayout::CCoolWindow* w) {
     seen = true;
     WaitForData(w->hwnd(), w->root());
     // Rows with choices from the server: provinces, shops to tick, classes under their father.
@@ -49,7 +40,7 @@ TEST_F(WindowGalleryCrm, CustomerArchiveTabAndItsConditionBuilder) {
         qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "CrmAdvancedSearchWindow-type1.png").wstring()));
     broken = ViewRules(w->hwnd(), "CrmAdvancedSearchWindow-type1");
     win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   htmlayout::input::Click(tab->root().find_first(L"#btn_advanced_search"));
   qvview::Pump();
   EXPECT_TRUE(seen);

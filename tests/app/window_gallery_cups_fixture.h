@@ -44,19 +44,15 @@ class CupsPrintingXvfb : public WindowGallery {
   }
 
   // Runs `act` on the window once it is the active one, from whatever loop runs then
-  // (a modal one's included); true when it ran.
+  // (a modal one's included), and sets `ran`.
   static bool WhenActive(const char* name, std::function<void(htmlayout::CCoolWindow*)> act, bool* ran) {
-    // the pending timer holds the poll, the poll itself only a weak reference to it
-    auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [name, act, ran, self = std::weak_ptr<std::function<void(int)>>(poll)](int tries) {
-      if (htmlayout::CCoolWindow* w = Active(name)) {
-        *ran = true;
-        act(w);
-        return;
-      }
-      if (auto again = self.lock(); again && tries > 0) SetTimeout(50, [again, tries] { (*again)(tries - 1); });
-    };
-    SetTimeout(50, [poll] { (*poll)(600); });
+    qvtest::WhenWindowOpens(
+        name,
+        [act = std::move(act), ran](htmlayout::CCoolWindow* w) {
+          *ran = true;
+          act(w);
+        },
+        kWait);
     return true;
   }
 
@@ -88,15 +84,21 @@ class CupsPrintingXvfb : public WindowGallery {
     for (int i = 0; i < std::abs(steps); ++i) keys.push_back(steps > 0 ? "Down" : "Up");
     if (keys.size() > 3) Xdo(keys);
     std::string shown;
+    // shown in the view, and the view's report taken by the engine
+    const std::wstring want = qv::Utf8ToWide(name);
+    const auto chosen = [&] {
+      for (const element& o : select.select_all(L"option"))
+        if (o.get_state(htmlayout::STATE_CHECKED)) return o.text() == want || ElementValueText(select, L"") == want;
+      return false;
+    };
     qvdisplay::RunUntil(
         [&] {
           DrainGuiTasks();
           qvview::Pump();
           shown = InView(h, select, "e.value");
-          return shown == name;
+          return shown == name && chosen();
         },
-        5000);
-    qvdisplay::RunUntil([] { return false; }, 200);  // the view's report reaches the engine
+        kWait);
     DrainGuiTasks();
     return shown;
   }

@@ -42,9 +42,7 @@ TEST_F(WindowGallery, TheOrderPickerOfANewReturnOpensOnTheTypedNumberInsideTheSc
   std::string seen, where;
   std::vector<std::string> rules;
   std::wstring searched;
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* box = ActiveCoolWindow();
-    if (!box || GetWindowRegistryName(box) != "TradeSelectWindow") return;
+  qvtest::WhenWindowOpens("TradeSelectWindow", [&](htmlayout::CCoolWindow* box) {
     WaitForData(box->hwnd(), box->root());
     qvdisplay::RunUntil(
         [&] {
@@ -67,7 +65,7 @@ TEST_F(WindowGallery, TheOrderPickerOfANewReturnOpensOnTheTypedNumberInsideTheSc
     const element row = box->root().find_first(L"#trade_list > tr[rec_id]");
     if (row) EXPECT_TRUE(htmlayout::input::DoubleClick(row));
     else win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_sel_tradeno")));
   qvview::Pump();
   EXPECT_EQ(seen, "QT2026128101");
@@ -92,9 +90,7 @@ TEST_F(WindowGallery, TheDeliveryNotePreviewShowsTheWholeBarcodeAndCancelCloses)
   MakePrintRequest(request, &ids, element(), -1);
   std::string barcode, text;
   bool open = false;
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* box = ActiveCoolWindow();
-    if (!box || GetWindowRegistryName(box) != "PrintSendBillWindow") return;
+  qvtest::WhenWindowOpens("PrintSendBillWindow", [&](htmlayout::CCoolWindow* box) {
     const win::HWND h = box->hwnd();
     WaitForData(h, box->root());
     // the picture as drawn against the picture as made: an image squeezed or cut
@@ -122,7 +118,7 @@ TEST_F(WindowGallery, TheDeliveryNotePreviewShowsTheWholeBarcodeAndCancelCloses)
     for (const std::string& b : ViewRules(h, "PrintSendBillWindow with a demo order")) ADD_FAILURE() << b;
     open = true;
     EXPECT_TRUE(htmlayout::input::Click(box->root().find_first(L".btn_cancel")));
-  });
+  }, kWait);
   const int result = RunWindowModalByName("PrintSendBillWindow", nullptr, &request, nullptr);
   ExecuteSql("UPDATE g_trade_tradelist t JOIN qv_gallery_notes_93 k USING(TradeID) SET t.PrintOrder=k.PrintOrder, "
              "t.PrintCollectNO=k.PrintCollectNO");

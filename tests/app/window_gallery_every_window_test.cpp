@@ -177,7 +177,9 @@ TEST_F(WindowGallery, AWindowSizedForALargerScreenFitsTheWorkAreaFrameIncluded) 
   const win::RECT work = win::GetDisplayConfig().workArea;
   // the page restores a size saved on a larger screen once the window is up
   win::SetWindowPos(h, nullptr, 0, 0, 1500, 950, win::SWP_NOZORDER | win::SWP_NOACTIVATE);
-  qvdisplay::RunUntil([] { return false; }, 1500);  // the window manager's answer
+  // the window manager's answer taken
+  qvdisplay::Flush(true);
+  qvdisplay::RunUntil([] { return !qvdisplay::gtk::AwaitingWindowManager(); }, kWait);
   // the window manager's frame lies round the window and inside the work area too
   GtkWindow* gw = qvdisplay::gtk::WindowOf(h);
   ASSERT_TRUE(gw);

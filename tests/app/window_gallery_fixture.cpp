@@ -351,6 +351,7 @@ void WindowGallery::SetUp() {
 
 void WindowGallery::TearDown() {
   if (!started_ || !std::getenv("QV_XVFB_TEST")) return;
+  qvtest::EndWindowWatches();
   CloseAll();
   win::SetResponder(previous_);
   ReleaseThreadTimers();
@@ -652,16 +653,16 @@ bool ClickAt(win::HWND h, const element& e) {
 }
 
 bool ClickMenuItem(win::HWND h, const element& menu, const element& item, const std::function<bool()>& done) {
-  bool shown = false;
-  for (int i = 0; i < 3 && !shown; ++i) {
-    if (!ClickAt(h, menu)) return false;
-    shown = qvdisplay::RunUntil(
-        [&] {
-          qvview::Pump();
-          return item.is_visible();
-        },
-        kWait / 3);
-  }
+  // the window placed and focused first: the window manager has answered a question
+  // asked after them, so the menu is where the view says
+  qvtest::WindowManagerPing ping;
+  qvdisplay::RunUntil([&] { return ping.Answered(); }, kWait);
+  const bool shown = ClickAt(h, menu) && qvdisplay::RunUntil(
+                                             [&] {
+                                               qvview::Pump();
+                                               return item.is_visible();
+                                             },
+                                             kWait);
   return shown && ClickAt(h, item) && qvdisplay::RunUntil(
                                            [&] {
                                              qvview::Pump();
@@ -670,16 +671,29 @@ bool ClickMenuItem(win::HWND h, const element& menu, const element& item, const 
                                            kWait);
 }
 
-bool ScanInto(win::HWND h, const element& field, const std::string& text) {
+bool ClickInto(win::HWND h, const element& field) {
   win::RECT at{};
   if (!qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, field, &at) && at.right > at.left; }, kWait))
     return false;
-  // Typed only once the click has given the field the keyboard: on a loaded machine the
-  // keys otherwise reach whatever held it before (a scan lost, no line added).
   return Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2),
               std::to_string((at.top + at.bottom) / 2), "click", "1"}) &&
-         qvdisplay::RunUntil([&] { return field.document()->focus() == field; }, kWait) &&
-         Xdo({"type", "--delay", "20", text}) && Xdo({"key", "Return"});
+         FocusLanded(h, field);
+}
+
+bool FocusLanded(win::HWND h, const element& field) {
+  return qvdisplay::RunUntil(
+      [&] {
+        GtkWindow* gw = qvdisplay::gtk::WindowOf(h);
+        return gw && gtk_window_is_active(gw) && field.document()->focus() == field &&
+               InView(h, field, "e.contains(document.activeElement)") == "true";
+      },
+      kWait);
+}
+
+bool ScanInto(win::HWND h, const element& field, const std::string& text) {
+  // Typed only once the click has given the field the keyboard: on a loaded machine the
+  // keys otherwise reach whatever held it before (a scan lost, no line added).
+  return ClickInto(h, field) && Xdo({"type", "--delay", "20", text}) && Xdo({"key", "Return"});
 }
 
 std::string ServerText(const std::string& sql) {

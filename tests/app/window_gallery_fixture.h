@@ -199,6 +199,15 @@ bool ClickAt(win::HWND h, const element& e);
 // that should have taken it, so neither click is taken as done at once.
 bool ClickMenuItem(win::HWND h, const element& menu, const element& item, const std::function<bool()>& done);
 
+// Until the keyboard's keys reach the field: its window has the screen's keyboard, and
+// the engine and the view both have the field focused.
+bool FocusLanded(win::HWND h, const element& field);
+
+// A click into the field, once its focus has landed (FocusLanded): the view takes keys
+// and pointer clicks by separate ways, so keys typed before the focus lands can reach the
+// field focused before.
+bool ClickInto(win::HWND h, const element& field);
+
 // A scanner's keystrokes into the field: a click into it, the text, Enter.
 bool ScanInto(win::HWND h, const element& field, const std::string& text);
 

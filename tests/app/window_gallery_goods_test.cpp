@@ -32,23 +32,14 @@ TEST_F(WindowGallery, TheGoodsTreesPickersAndBatchDialogsWithDemoGoods) {
     for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
   };
   const auto one = &ServerText;
-  auto active = [](const char* name) -> htmlayout::CCoolWindow* {
-    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    return w && GetWindowRegistryName(w) == name ? w : nullptr;
-  };
 
   // The brand tree from the menu, and a new brand through its node dialog.
   const std::string lastBrand = one("SELECT CAST(IFNULL(MAX(BrandID), 0) AS CHAR) FROM g_goods_goodsbrand");
   bool treeSeen = false, nodeSeen = false;
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* tree = active("GoodsBrandWindow");
-    if (!tree) return;
+  qvtest::WhenWindowOpens("GoodsBrandWindow", [&](htmlayout::CCoolWindow* tree) {
     treeSeen = true;
     look(tree, "GoodsBrandWindow-menu", "#wigt_brand *");
-    PostGuiTask([&] {
-      htmlayout::CCoolWindow* node = active("GoodsBrandNewWindow");
-      if (!node) return;
+    qvtest::WhenWindowOpens("GoodsBrandNewWindow", [&](htmlayout::CCoolWindow* node) {
       nodeSeen = true;
       look(node, "GoodsBrandNewWindow-new", "input");
       const element name = node->root().find_first(L"#edt_brandname");
@@ -59,11 +50,11 @@ TEST_F(WindowGallery, TheGoodsTreesPickersAndBatchDialogsWithDemoGoods) {
       htmlayout::input::Click(node->root().find_first(L"#btn_save"));
       qvview::Pump();
       if (win::IsWindow(node->hwnd())) win::PostMessageW(node->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     htmlayout::input::Click(tree->root().find_first(L"#btn_new_brand"));
     qvview::Pump();
     win::PostMessageW(tree->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods")));
   qvview::Pump();
   ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods #li_m_goodsbrand")));
@@ -189,17 +180,14 @@ TEST_F(WindowGallery, ThePackagingMaterialsFromTheGoodsMenuSaveADefaultAndCountT
   const auto inDialog = [&](const char* name, const char* button, std::function<void(htmlayout::CCoolWindow*)> act) {
     bool opened = false;
     std::vector<std::string> rules;
-    PostGuiTask([&, name] {
-      auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!box || GetWindowRegistryName(box) != name) return;
+    qvtest::WhenWindowOpens(name, [&, name](htmlayout::CCoolWindow* box) {
       opened = true;
       WaitForData(box->hwnd(), box->root());
       EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / (std::string(name) + ".png")).wstring()));
       rules = ViewRules(box->hwnd(), name);
       if (act) act(box);
       if (win::IsWindow(box->hwnd()) && box->ModalResult == -1) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(qv::Utf8ToWide(button).c_str())));
     qvview::Pump();
     EXPECT_TRUE(opened) << button << " opened no " << name;
@@ -270,10 +258,7 @@ TEST_F(WindowGallery, TheSpecOptionsListAClassAndTheGeneratorListsItsCombination
   goods.set_item("bMultiSpec", json::value(0));
   bool seen = false;
   std::vector<std::string> rules;
-  PostGuiTask([&] {
-    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!w || GetWindowRegistryName(w) != "GoodsSpecAutoWindow") return;
+  qvtest::WhenWindowOpens("GoodsSpecAutoWindow", [&](htmlayout::CCoolWindow* w) {
     seen = true;
     WaitForData(w->hwnd(), w->root());
     for (const auto& [pos, ids] : {std::pair{0, L"21621,21622"}, std::pair{1, L"21624,21625"}}) {
@@ -288,7 +273,7 @@ TEST_F(WindowGallery, TheSpecOptionsListAClassAndTheGeneratorListsItsCombination
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "GoodsSpecAutoWindow-generated.png").wstring()));
     rules = ViewRules(w->hwnd(), "GoodsSpecAutoWindow with four rows");
     if (win::IsWindow(w->hwnd()) && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   RunWindowModalByName("GoodsSpecAutoWindow", main->hwnd(), &goods, nullptr);
   EXPECT_TRUE(seen);
   for (const std::string& b : rules) ADD_FAILURE() << b;
@@ -326,10 +311,7 @@ TEST_F(WindowGallery, TheGoodsArchiveAddsAProviderToCheckedGoodsThroughTheProvid
   }
   std::vector<std::string> broken;
   bool chooserSeen = false;
-  PostGuiTask([&] {
-    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!d || GetWindowRegistryName(d) != "GoodsProviderMultiModWindow") return;
+  qvtest::WhenWindowOpens("GoodsProviderMultiModWindow", [&](htmlayout::CCoolWindow* d) {
     chooserSeen = true;
     const win::HWND dh = d->hwnd();
     WaitForData(dh, d->root());
@@ -347,7 +329,7 @@ TEST_F(WindowGallery, TheGoodsArchiveAddsAProviderToCheckedGoodsThroughTheProvid
     htmlayout::input::Click(d->root().find_first(L"#btn_save"));
     qvview::Pump();
     if (win::IsWindow(dh)) win::PostMessageW(dh, win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   boxes_.boxes.clear();
   ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_mnu_all")));
   ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#mnu_add_provider")));
@@ -379,10 +361,7 @@ TEST_F(WindowGallery, TheGoodsEditorOverTheMainWindowShowsTheDemoGoodsWithinTheR
     std::vector<std::string> broken;
     std::size_t skus = 0;
     std::wstring name, flag;
-    PostGuiTask([&] {
-      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!w || GetWindowRegistryName(w) != "GoodsDetailWindow") return broken.push_back("editor not active");
+    qvtest::WhenWindowOpens("GoodsDetailWindow", [&](htmlayout::CCoolWindow* w) {
       const win::HWND h = w->hwnd();
       WaitForData(h, w->root());
       win::RECT rc{};
@@ -397,7 +376,7 @@ TEST_F(WindowGallery, TheGoodsEditorOverTheMainWindowShowsTheDemoGoodsWithinTheR
       name = w->root().find_first(L"[field=GoodsName]").get_value().to_string();
       flag = w->root().find_first(L"#sel_flag caption").text();
       win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     int id = goods;
     RunWindowModalByName("GoodsDetailWindow", main->hwnd(), goods ? &id : nullptr, nullptr);
     for (const std::string& b : broken) ADD_FAILURE() << b;
@@ -431,10 +410,7 @@ TEST_F(WindowGallery, TheBlockedGoodsFromTheArchiveGiveAGoodsBack) {
   WaitForData(h, w->root());
   std::vector<std::string> broken;
   bool seen = false;
-  PostGuiTask([&] {
-    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!d || GetWindowRegistryName(d) != "GoodsBlockWindow") return;
+  qvtest::WhenWindowOpens("GoodsBlockWindow", [&](htmlayout::CCoolWindow* d) {
     seen = true;
     const win::HWND dh = d->hwnd();
     WaitForData(dh, d->root());
@@ -451,7 +427,7 @@ TEST_F(WindowGallery, TheBlockedGoodsFromTheArchiveGiveAGoodsBack) {
     htmlayout::input::Click(d->root().find_first(L"#btn_resume"));
     qvview::Pump();
     if (win::IsWindow(dh)) win::SendMessageW(dh, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_blockup")));
   qvview::Pump();
   EXPECT_TRUE(seen);
@@ -482,10 +458,7 @@ TEST_F(WindowGallery, TheSkuEditorOverTheMainWindowShowsTheDemoSkuWithinTheRules
     SCOPED_TRACE(c.spec);
     std::vector<std::string> broken;
     std::wstring name, price;
-    PostGuiTask([&] {
-      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!w || GetWindowRegistryName(w) != "GoodsSpecNewWindow") return broken.push_back("SKU editor not active");
+    qvtest::WhenWindowOpens("GoodsSpecNewWindow", [&](htmlayout::CCoolWindow* w) {
       const win::HWND h = w->hwnd();
       WaitForData(h, w->root());
       win::RECT rc{};
@@ -499,7 +472,7 @@ TEST_F(WindowGallery, TheSkuEditorOverTheMainWindowShowsTheDemoSkuWithinTheRules
       name = w->root().find_first(L"[field=SpecName]").get_value().to_string();
       price = w->root().find_first(L"[field=SpecPriceDetail]").get_value().to_string();
       win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     json::value map = json::value::make_map();
     map.set_item("GoodsID", json::value(c.goods));
     map.set_item("SpecID", json::value(c.spec));
@@ -528,10 +501,7 @@ TEST_F(WindowGallery, TheGoodsEditorTabsShowTheDemoRowsWithinTheRules) {
                       {L"goods_log", L"#goods_log_list", 3},             {L"goods_warehouse_province", L"#goods_warehouse_province", 2}};
   std::vector<std::string> broken;
   std::vector<std::size_t> rows;
-  PostGuiTask([&] {
-    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!w || GetWindowRegistryName(w) != "GoodsDetailWindow") return broken.push_back("editor not active");
+  qvtest::WhenWindowOpens("GoodsDetailWindow", [&](htmlayout::CCoolWindow* w) {
     const win::HWND h = w->hwnd();
     WaitForData(h, w->root());
     for (const Tab& t : tabs) {
@@ -547,7 +517,7 @@ TEST_F(WindowGallery, TheGoodsEditorTabsShowTheDemoRowsWithinTheRules) {
       rows.push_back(w->root().select_all(std::wstring(t.list) + L" > tr[rec_id]").size());
     }
     win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   int id = 20501;
   RunWindowModalByName("GoodsDetailWindow", main->hwnd(), &id, nullptr);
   for (const std::string& b : broken) ADD_FAILURE() << b;
@@ -580,17 +550,14 @@ TEST_F(WindowGallery, TheGoodsEditorTabDialogsOverTheMainWindowAreWithinTheRules
     SCOPED_TRACE(c.name);
     std::vector<std::string> broken;
     std::wstring province;
-    PostGuiTask([&] {
-      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!w || GetWindowRegistryName(w) != c.name) return broken.push_back("dialog not active");
+    qvtest::WhenWindowOpens(c.name, [&](htmlayout::CCoolWindow* w) {
       const win::HWND h = w->hwnd();
       WaitForData(h, w->root());
       EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (std::string(c.name) + ".png")).wstring()));
       for (std::string& b : ViewRules(h, c.name)) broken.push_back(std::move(b));
       if (const htmlayout::dom::element p = w->root().find_first(L"#sd_snd_province")) province = p.get_value().to_string();
       win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     RunWindowModalByName(c.name, main->hwnd(), c.param, nullptr);
     for (const std::string& b : broken) ADD_FAILURE() << b;
     if (c.param == &rule) {
@@ -627,10 +594,7 @@ TEST_F(WindowGallery, ThePackListFromTheGoodsMenuWithItsEditorAndBlockedPacks) {
 
   std::vector<std::string> broken;
   for (const char* name : {"GoodsFitEditWindow", "GoodsFitBlockWindow"}) {
-    PostGuiTask([&, name] {
-      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!w || GetWindowRegistryName(w) != name) return broken.push_back(std::string(name) + " not active");
+    qvtest::WhenWindowOpens(name, [&, name](htmlayout::CCoolWindow* w) {
       const win::HWND h = w->hwnd();
       WaitForData(h, w->root());
       win::RECT rc{};
@@ -651,7 +615,7 @@ TEST_F(WindowGallery, ThePackListFromTheGoodsMenuWithItsEditorAndBlockedPacks) {
         qvview::Pump();
       }
       if (win::IsWindow(h) && w->ModalResult == -1) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     const bool edit = std::string(name) == "GoodsFitEditWindow";
     ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(edit ? L"#btn_chg_goodsfit" : L"#btn_block")));
     qvview::Pump();
@@ -709,10 +673,7 @@ TEST_F(WindowGallery, APackPriceRefreshFromThePackListPricesTheTickedPacks) {
   std::filesystem::create_directories(Folder());
   std::vector<std::string> broken;
   bool done = false;
-  PostGuiTask([&] {
-    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!w || GetWindowRegistryName(w) != "GoodsFitPriceWindow") return broken.push_back("price dialog not active");
+  qvtest::WhenWindowOpens("GoodsFitPriceWindow", [&](htmlayout::CCoolWindow* w) {
     const win::HWND h = w->hwnd();
     WaitForData(h, w->root());
     for (const wchar_t* box : {L"#change_fitprice", L"#change_fitdetailprice"})
@@ -725,7 +686,7 @@ TEST_F(WindowGallery, APackPriceRefreshFromThePackListPricesTheTickedPacks) {
     qvview::Pump();
     done = boxes_.boxes == std::vector<std::wstring>{L"刷新完成！"};
     if (win::IsWindow(h) && w->ModalResult == -1) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   const element item = tab->root().find_first(L"#mnu_chenge_price");
   ASSERT_TRUE(item);
   item.parent().show_popup(item.parent().parent());
@@ -777,10 +738,6 @@ TEST_F(WindowGallery, TheCycleGoodsArchiveFromTheGoodsMenuWithItsEditorAndPeriod
   for (const std::string& b : ViewRules(tab->hwnd(), "GoodsCycleWindow in main")) ADD_FAILURE() << b;
 
   std::vector<std::string> broken;
-  const auto active = [] {
-    return reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-  };
   const auto look = [&](htmlayout::CCoolWindow* w, const std::string& name) {
     const win::HWND h = w->hwnd();
     WaitForData(h, w->root());
@@ -793,25 +750,21 @@ TEST_F(WindowGallery, TheCycleGoodsArchiveFromTheGoodsMenuWithItsEditorAndPeriod
     for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
   };
   boxes_.boxes.clear();
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* w = active();
-    if (!w || GetWindowRegistryName(w) != "GoodsCycleDetailWindow") return broken.push_back("editor not active");
+  qvtest::WhenWindowOpens("GoodsCycleDetailWindow", [&](htmlayout::CCoolWindow* w) {
     look(w, "GoodsCycleDetailWindow");
-    PostGuiTask([&] {
-      htmlayout::CCoolWindow* d = active();
-      if (!d || GetWindowRegistryName(d) != "GoodsCycleAddWindow") return broken.push_back("period dialog not active");
+    qvtest::WhenWindowOpens("GoodsCycleAddWindow", [&](htmlayout::CCoolWindow* d) {
       look(d, "GoodsCycleAddWindow");
       if (d->root().select_all(L"#goods_detail > tr[rec_id]").size() != 3u) broken.push_back("not three periods");
       htmlayout::input::Click(d->root().find_first(L"#btn_save"));
       qvview::Pump();
       if (win::IsWindow(d->hwnd()) && d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     htmlayout::input::Click(w->root().find_first(L"#btn_add"));
     qvview::Pump();
     htmlayout::input::Click(w->root().find_first(L"#btn_save"));
     qvview::Pump();
     if (win::IsWindow(w->hwnd()) && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_chg_goods")));
   qvview::Pump();
   for (const std::string& b : broken) ADD_FAILURE() << b;
@@ -866,17 +819,14 @@ TEST_F(WindowGallery, TheProcessingTemplatesFromTheGoodsMenuBookARunAndABatch) {
   const auto inDialog = [&](const char* name, const char* button, std::function<void(htmlayout::CCoolWindow*)> act) {
     bool opened = false;
     std::vector<std::string> rules;
-    PostGuiTask([&, name] {
-      auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!box || GetWindowRegistryName(box) != name) return;
+    qvtest::WhenWindowOpens(name, [&, name](htmlayout::CCoolWindow* box) {
       opened = true;
       WaitForData(box->hwnd(), box->root());
       EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / (std::string(name) + "-from-list.png")).wstring()));
       rules = ViewRules(box->hwnd(), name);
       if (act) act(box);
       if (win::IsWindow(box->hwnd()) && box->ModalResult == -1) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(qv::Utf8ToWide(button).c_str())));
     qvview::Pump();
     EXPECT_TRUE(opened) << button << " opened no " << name;
@@ -938,10 +888,6 @@ TEST_F(WindowGallery, TheSnCodeListsFromTheGoodsMenuSaveACodeAndReturnTwoToTheFa
   WaitForData(main->hwnd(), main->root());
   std::filesystem::create_directories(Folder());
   std::vector<std::string> broken;
-  const auto active = [] {
-    return reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-  };
   const auto look = [&](htmlayout::CCoolWindow* w, const std::string& name) {
     const win::HWND h = w->hwnd();
     WaitForData(h, w->root());
@@ -969,16 +915,14 @@ TEST_F(WindowGallery, TheSnCodeListsFromTheGoodsMenuSaveACodeAndReturnTwoToTheFa
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(list->root().find_first(L"#goods_list > tr[rec_id='21203']")) << "the demo code is listed";
   boxes_.boxes.clear();
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* w = active();
-    if (!w || GetWindowRegistryName(w) != "GoodsSNCodeNewWindow") return broken.push_back("editor not active");
+  qvtest::WhenWindowOpens("GoodsSNCodeNewWindow", [&](htmlayout::CCoolWindow* w) {
     look(w, "GoodsSNCodeNewWindow");
     SetCtrlText(w, "#spec_detail [field=SpecID]", L"21202");
     htmlayout::input::TypeText(w->root().find_first(L"#spec_detail [field=SNCode]"), L"QVG-21202-Z");
     htmlayout::input::Click(w->root().find_first(L"#btn_save"));
     qvview::Pump();
     if (win::IsWindow(w->hwnd()) && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(list->root().find_first(L"#btn_new_goods")));
   qvview::Pump();
   WaitForData(list->hwnd(), list->root());
@@ -997,9 +941,7 @@ TEST_F(WindowGallery, TheSnCodeListsFromTheGoodsMenuSaveACodeAndReturnTwoToTheFa
     qvview::Pump();
   }
   boxes_.answers = {win::IDOK};
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* d = active();
-    if (!d || GetWindowRegistryName(d) != "GoodsSncodeBackLoseWindow") return broken.push_back("dialog not active");
+  qvtest::WhenWindowOpens("GoodsSncodeBackLoseWindow", [&](htmlayout::CCoolWindow* d) {
     look(d, "GoodsSncodeBackLoseWindow");
     if (d->root().select_all(L"#goodssncode_list > tr:not(.header)").size() != 2u) broken.push_back("not two codes");
     htmlayout::input::ChooseOption(d->root().find_first(L"#qvx_warehouse"), json::value(21201));
@@ -1007,7 +949,7 @@ TEST_F(WindowGallery, TheSnCodeListsFromTheGoodsMenuSaveACodeAndReturnTwoToTheFa
     htmlayout::input::Click(d->root().find_first(L"#btn_save"));
     qvview::Pump();
     if (win::IsWindow(d->hwnd()) && d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   const element ticked = outer->root().find_first(L"#goodssncode_list > tr[rec_id='21211']");
   htmlayout::input::RightClick(ticked);
   htmlayout::input::Click(outer->root().find_first(L"#li_sncode_bl"));

@@ -12,16 +12,7 @@ TEST_F(WindowGalleryLoginVerify, ThePhonesOfTheHeldBackLoginAreOfferedMasked) {
   std::vector<std::string> broken;
   std::vector<std::wstring> offered;
   bool seen = false;
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* w = nullptr;
-    qvdisplay::RunUntil(
-        [&] {
-          auto* a = reinterpret_cast<htmlayout::CCoolWindow*>(
-              win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-          return (w = a && GetWindowRegistryName(a) == "LoginPhoneVerfityWindow" ? a : nullptr) != nullptr;
-        },
-        kWait);
-    if (!w) return;
+  qvtest::WhenWindowOpens("LoginPhoneVerfityWindow", [&](htmlayout::CCoolWindow* w) {
     seen = true;
     WaitForData(w->hwnd(), w->root());
     for (const element& o : w->root().find_first(L"#vertify_phone > popup").select_all(L"option"))
@@ -30,7 +21,7 @@ TEST_F(WindowGalleryLoginVerify, ThePhonesOfTheHeldBackLoginAreOfferedMasked) {
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "LoginPhoneVerfityWindow.png").wstring()));
     broken = ViewRules(w->hwnd(), "LoginPhoneVerfityWindow-phones");
     win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   wchar_t phones[] = L"138****0002,139****0002";
   RunWindowModalByName("LoginPhoneVerfityWindow", nullptr, phones, nullptr);
   EXPECT_TRUE(seen);

@@ -12,9 +12,7 @@ class WindowGalleryLogistics : public WindowGallery {
   // Checks the dialog `name` that the next step opens, then runs `then` in it (or closes it).
   static void InDialog(const std::string& name, const std::string& what, std::vector<std::string>& broken,
                        bool& seen, std::function<void(htmlayout::CCoolWindow*)> then = {}) {
-    PostGuiTask([=, &broken, &seen] {
-      htmlayout::CCoolWindow* box = ActiveCoolWindow();
-      if (!box || GetWindowRegistryName(box) != name) return;
+    qvtest::WhenWindowOpens(name, [=, &broken, &seen](htmlayout::CCoolWindow* box) {
       seen = true;
       WaitForData(box->hwnd(), box->root());
       std::filesystem::create_directories(WindowGallery::Folder());
@@ -26,7 +24,7 @@ class WindowGalleryLogistics : public WindowGallery {
         then(box);
       else
         win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
   }
 };
 
@@ -50,9 +48,7 @@ TEST_F(WindowGalleryLogistics, TheLogisticsCatalogueOpensTheAuthorisationAndItsA
   m.set_item("bGetData", json::value(0));
   std::vector<std::string> broken;
   bool catalogue = false, authorize = false, address = false;
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* list = ActiveCoolWindow();
-    if (!list || GetWindowRegistryName(list) != "BaseSettingWindow") return;
+  qvtest::WhenWindowOpens("BaseSettingWindow", [&](htmlayout::CCoolWindow* list) {
     catalogue = true;
     WaitForData(list->hwnd(), list->root());
     const element row = list->root().find_first(L"#displaylist tr[rec_id='38710']");
@@ -70,7 +66,7 @@ TEST_F(WindowGalleryLogistics, TheLogisticsCatalogueOpensTheAuthorisationAndItsA
              });
     htmlayout::input::Click(list->root().find_first(L"#btn_logistic_authorize"));
     win::PostMessageW(list->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   RunWindowModalByName("BaseSettingWindow", nullptr, &m, nullptr);
   EXPECT_TRUE(catalogue);
   EXPECT_TRUE(authorize);

@@ -66,13 +66,16 @@ TEST_F(WindowGalleryMailMoney, TheTemplateTabShowsTreeAndEditorSideBySide) {
   };
   EXPECT_TRUE(clickOn(tab->root().find_first(L"#opt_all"), true));
   EXPECT_TRUE(shows("#rt_content", L""));
-  EXPECT_TRUE(clickOn(tab->root().find_first(L"#rt_content")));
+  // each pointer action waits for the keys before it to have arrived: the view takes
+  // keys and clicks by separate ways, and a click can overtake the keys typed before it
+  EXPECT_TRUE(ClickInto(h, tab->root().find_first(L"#rt_content")));
   EXPECT_TRUE(Xdo({"type", "--delay", "20", "Hello"}));
   EXPECT_TRUE(shows("#rt_content", L"Hello")) << qv::WideToUtf8(GetCtrlText(tab, "#rt_content"));
   EXPECT_TRUE(clickOn(tab->root().find_first(L"button.tp[field='cc.CustomerName']")));
   EXPECT_TRUE(shows("#rt_content", L"Hello{.客户姓名.}")) << qv::WideToUtf8(GetCtrlText(tab, "#rt_content"));
-  EXPECT_TRUE(clickOn(tab->root().find_first(L"#edt_mailtitle")));
+  EXPECT_TRUE(ClickInto(h, tab->root().find_first(L"#edt_mailtitle")));
   EXPECT_TRUE(Xdo({"type", "--delay", "20", "Hi"}));
+  EXPECT_TRUE(shows("#edt_mailtitle", L"Hi")) << qv::WideToUtf8(GetCtrlText(tab, "#edt_mailtitle"));
   EXPECT_TRUE(clickOn(tab->root().find_first(L"button.tp[field='cc.NickName']")));
   EXPECT_TRUE(shows("#edt_mailtitle", L"Hi{.客户网名.}"))
       << qv::WideToUtf8(GetCtrlText(tab, "#edt_mailtitle"));

@@ -70,15 +70,13 @@ TEST_F(WindowGalleryMoneyDue, TheQuickDialogForADueFitsItsScreen) {
   QuickDueParam param{32304, L"应付"};
   bool open = false;
   std::wstring amount;
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* box = ActiveCoolWindow();
-    if (!box || GetWindowRegistryName(box) != "MoneyQuickPayableWindow") return;
+  qvtest::WhenWindowOpens("MoneyQuickPayableWindow", [&](htmlayout::CCoolWindow* box) {
     WaitForData(box->hwnd(), box->root());
     amount = box->root().find_first(L"#edt_cur_money_fee").get_value().to_string();
     for (const std::string& b : ViewRules(box->hwnd(), "MoneyQuickPayableWindow")) ADD_FAILURE() << b;
     open = true;
     EXPECT_TRUE(htmlayout::input::Click(box->root().find_first(L".btn_cancel")));
-  });
+  }, kWait);
   const int result = RunWindowModalByName("MoneyQuickPayableWindow", nullptr, &param, nullptr);
   EXPECT_TRUE(open);
   EXPECT_EQ(result, 2);

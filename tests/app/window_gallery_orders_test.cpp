@@ -180,10 +180,7 @@ TEST_F(WindowGallery, TheScanDeskFromTheMenuAddsTheScannedOrdersAsRows) {
   ASSERT_TRUE(list);
   // Into the edit, as the user puts the cursor there once.
   const element edit = desk->root().find_first(L"#edit_post");
-  win::RECT at{};
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, edit, &at) && at.right > at.left; }, kWait));
-  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2), std::to_string((at.top + at.bottom) / 2),
-                   "click", "1"}));
+  ASSERT_TRUE(ClickInto(h, edit));
   ASSERT_TRUE(Xdo({"type", "--delay", "20", "YT157410000"}));
   ASSERT_TRUE(Xdo({"key", "Return"}));
   EXPECT_TRUE(qvdisplay::RunUntil(
@@ -767,17 +764,14 @@ TEST_F(WindowGallery, TheOrderCompensationDialogAndQueryFromTheOrderQuery) {
   std::size_t listed = 0;
   std::wstring waiting;
   std::vector<std::string> queryRules;
-  PostGuiTask([&] {
-    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!box || GetWindowRegistryName(box) != "TradeDrawbackQueryWindow") return;
+  qvtest::WhenWindowOpens("TradeDrawbackQueryWindow", [&](htmlayout::CCoolWindow* box) {
     WaitForData(box->hwnd(), box->root());
     listed = box->root().find_first(L"#tb_list").select_all(L":root > tr[rec_id]").size();
     waiting = box->root().find_first(L"#nocheck_money_count").text();
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / "TradeDrawbackQueryWindow.png").wstring()));
     queryRules = ViewRules(box->hwnd(), "TradeDrawbackQueryWindow from the order query");
     win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_drawback_detail")));
   qvview::Pump();
   EXPECT_GE(listed, 3u) << "today's demo compensations";
@@ -797,10 +791,7 @@ TEST_F(WindowGallery, TheOrderCompensationDialogAndQueryFromTheOrderQuery) {
   qvview::Pump();
   std::vector<std::string> dialogRules;
   bool saved = false;
-  PostGuiTask([&] {
-    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!box || GetWindowRegistryName(box) != "TradeDrawBackWindow") return;
+  qvtest::WhenWindowOpens("TradeDrawBackWindow", [&](htmlayout::CCoolWindow* box) {
     WaitForData(box->hwnd(), box->root());
     const element reasons = box->root().find_first(L"#sel_reason");
     htmlayout::input::Click(reasons);
@@ -819,7 +810,7 @@ TEST_F(WindowGallery, TheOrderCompensationDialogAndQueryFromTheOrderQuery) {
     qvview::Pump();
     saved = boxes_.boxes == std::vector<std::wstring>{L"订单补款成功!"};
     if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   const element item = tab->root().find_first(L"#mnu_drawback");
   ASSERT_TRUE(item);
   item.parent().show_popup(item.parent().parent());
@@ -1079,16 +1070,15 @@ TEST_F(WindowGallery, TheLogisticsSyncAndPushTabsFromTheOrderMenuWithTheLogistic
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(syn->hwnd(), (Folder() / "LogisticSynWindow-in-main.png").wstring()));
 
   bool seen = false;
-  PostGuiTask([&] {
-    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!d || GetWindowRegistryName(d) != "LogisticSynDetailWindow") return;
+  qvtest::WhenWindowOpens("LogisticSynDetailWindow", [&](htmlayout::CCoolWindow* opened) {
+    auto* d = static_cast<CBaseWindow*>(opened);
     seen = true;
     WaitForData(d->hwnd(), d->root());
     for (const std::string& b : ViewRules(d->hwnd(), "LogisticSynDetailWindow over the sync tab")) ADD_FAILURE() << b;
     EXPECT_FALSE(GetCtrlText(d, "#edt_postid").empty());
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "LogisticSynDetailWindow.png").wstring()));
     win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   EXPECT_TRUE(htmlayout::input::DoubleClick(home.find_first(L"td")));
   qvview::Pump();
   EXPECT_TRUE(seen) << "the logistics dialog over the tab";
@@ -1120,16 +1110,13 @@ TEST_F(WindowGallery, TheCustomsFilingsAndConsumersFromTheOrderMenu) {
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(filings->hwnd(), (Folder() / "TradeHgSpecMatchWindow-in-main.png").wstring()));
 
   bool bindShown = false;
-  PostGuiTask([&] {
-    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!box || GetWindowRegistryName(box) != "TradeHgSpecBindWindow") return;
+  qvtest::WhenWindowOpens("TradeHgSpecBindWindow", [&](htmlayout::CCoolWindow* box) {
     WaitForData(box->hwnd(), box->root());
     bindShown = box->root().find_first(L"[field=ProductID]").get_value().to_string() == L"KJ-82004";
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / "TradeHgSpecBindWindow-from-list.png").wstring()));
     for (const std::string& b : ViewRules(box->hwnd(), "TradeHgSpecBindWindow")) ADD_FAILURE() << b;
     win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   const element row = filings->root().find_first(L"#tb_list > tr[rec_id=\"82004\"]");
   ASSERT_TRUE(row);
   htmlayout::input::Click(row);
@@ -1299,16 +1286,15 @@ TEST_F(WindowGallery, TheOrderDownloadTabAndTheGoodsDownloadResultFromTheirMenus
   std::vector<std::string> broken;
   std::wstring counts;
   bool unmatchedSeen = false;
-  PostGuiTask([&] {
-    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!d || GetWindowRegistryName(d) != "ApiDownloadResultWindow") return broken.push_back("result not active");
+  qvtest::WhenWindowOpens("ApiDownloadResultWindow", [&](htmlayout::CCoolWindow* opened) {
+    auto* d = static_cast<CBaseWindow*>(opened);
     WaitForData(d->hwnd(), d->root());
     for (const char* id : {"#t_download_all", "#t_download_succ", "#t_download_fail"}) counts += GetCtrlText(d, id) + L"/";
     for (std::string& b : ViewRules(d->hwnd(), "ApiDownloadResultWindow")) broken.push_back(std::move(b));
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "ApiDownloadResultWindow-73001.png").wstring()));
     unmatchedSeen = !d->root().find_first(L"#btn_goto_import").get_attribute(L"disabled");
     win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   htmlayout::input::Click(goods->root().find_first(L"#btn_show_result"));
   qvview::Pump();
   for (const std::string& b : broken) ADD_FAILURE() << b;

@@ -129,10 +129,7 @@ TEST_F(WindowGallery, EachStockBillDesignerFromTheMenuTakesADragAndASave) {
     const std::string before = stored(d.key);
     std::vector<std::string> broken;
     bool seen = false;
-    PostGuiTask([&] {
-      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!w || GetWindowRegistryName(w) != d.designer) return;
+    qvtest::WhenWindowOpens(d.designer, [&](htmlayout::CCoolWindow* w) {
       seen = true;
       const win::HWND h = w->hwnd();
       WaitForData(h, w->root());
@@ -151,7 +148,7 @@ TEST_F(WindowGallery, EachStockBillDesignerFromTheMenuTakesADragAndASave) {
       htmlayout::input::Click(w->root().find_first(L"#btn_save"));
       qvview::Pump();
       if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     for (const char* path : {"#li_setting", "#li_template_design"}) {
       ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
       qvview::Pump();
@@ -297,10 +294,7 @@ TEST_F(WindowGallery, WaybillNumbersTypedGeneratedAndSavedFromThePrintCentre) {
   bool entrySeen = false;
   std::vector<std::string> broken;
   std::vector<std::wstring> numbers;
-  PostGuiTask([&] {
-    auto* entry = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!entry || GetWindowRegistryName(entry) != "WritePostIDWindow") return;
+  qvtest::WhenWindowOpens("WritePostIDWindow", [&](htmlayout::CCoolWindow* entry) {
     entrySeen = true;
     const win::HWND h = entry->hwnd();
     WaitForData(h, entry->root());
@@ -322,7 +316,7 @@ TEST_F(WindowGallery, WaybillNumbersTypedGeneratedAndSavedFromThePrintCentre) {
     htmlayout::input::Click(entry->root().find_first(L"#btn_save"));
     qvview::Pump();
     if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   boxes_.boxes.clear();
   ASSERT_TRUE(htmlayout::input::Click(centre->root().find_first(L"#btn_fill_postid")));
   qvview::Pump();
@@ -404,13 +398,8 @@ TEST_F(WindowGallery, WaybillNumberEntryInPrintModeHandsOverToAPdfPrint) {
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(entryWindow, (Folder() / "WritePostIDWindow-print.png").wstring()));
   for (const std::string& b : ViewRules(entryWindow, "WritePostIDWindow print")) ADD_FAILURE() << b;
   bool printSeen = false;
-  std::function<void(int)> printWhenOpen = [&](int tries) {
-    htmlayout::CCoolWindow* w = active("TradeExpressWindow");
-    if (!w) {
-      // the hand-over opens the print window from a timer: look again a little later
-      if (tries > 0) SetTimeout(50, [&, tries] { printWhenOpen(tries - 1); });
-      return;
-    }
+  // (the hand-over opens the print window from a timer)
+  qvtest::WhenWindowOpens("TradeExpressWindow", [&](htmlayout::CCoolWindow* w) {
     printSeen = true;
     WaitForData(w->hwnd(), w->root());
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "TradeExpressWindow-handed-over.png").wstring()));
@@ -418,8 +407,7 @@ TEST_F(WindowGallery, WaybillNumberEntryInPrintModeHandsOverToAPdfPrint) {
     htmlayout::input::Click(w->root().find_first(L"#btn_print"));
     qvview::Pump();
     if (win::IsWindow(w->hwnd()) && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-  };
-  SetTimeout(50, [&] { printWhenOpen(400); });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(entry->root().find_first(L"#btn_save")));
   qvdisplay::RunUntil(
       [&] {
@@ -532,10 +520,7 @@ TEST_F(WindowGallery, TheWaybillDesignerShowsTheDemoCompanysLayoutWithinTheRules
   std::vector<std::string> broken;
   std::size_t sprites = 0, dropped = 0;
   std::wstring title;
-  PostGuiTask([&] {
-    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!w || GetWindowRegistryName(w) != "listdesign") return broken.push_back("designer not active");
+  qvtest::WhenWindowOpens("listdesign", [&](htmlayout::CCoolWindow* w) {
     const win::HWND h = w->hwnd();
     WaitForData(h, w->root());
     title = win::GetWindowTextW(h);
@@ -564,7 +549,7 @@ TEST_F(WindowGallery, TheWaybillDesignerShowsTheDemoCompanysLayoutWithinTheRules
     dropped = w->root().select_all(L"#panel > .sprite").size();
     htmlayout::input::Click(w->root().find_first(L"#btn_save"));
     if (win::IsWindow(h) && w->ModalResult == -1) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   std::string demo;
   ForEachServerRow("SELECT BillData FROM g_cfg_logisticlist WHERE LogisticID=12150", [&](const soci::row& r) {
     demo = db::CellText(r, 0);
@@ -577,14 +562,11 @@ TEST_F(WindowGallery, TheWaybillDesignerShowsTheDemoCompanysLayoutWithinTheRules
   const int saved = RunWindowModalByName("listdesign", nullptr, &m, nullptr);
   // opened again, the dropped field is there
   std::size_t reopened = 0;
-  PostGuiTask([&] {
-    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!w || GetWindowRegistryName(w) != "listdesign") return broken.push_back("designer not active again");
+  qvtest::WhenWindowOpens("listdesign", [&](htmlayout::CCoolWindow* w) {
     WaitForData(w->hwnd(), w->root());
     reopened = w->root().select_all(L"#panel > .sprite").size();
     win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   json::value again = json::value::make_map();
   again.set_item("logistic_id", json::value(12150));
   again.set_item("bill_style", json::value(L"qv_demo_waybill.png"));
@@ -623,17 +605,14 @@ TEST_F(WindowGallery, GoodsBarcodesAndTheLabelDesignerFromTheirMenus) {
 
   // The active dialog registered under `name`: its rules, a snapshot and the act.
   const auto inDialog = [&](const char* name, std::function<void(htmlayout::CCoolWindow*)> act, bool* opened) {
-    PostGuiTask([=] {
-      auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!box || GetWindowRegistryName(box) != name) return;
+    qvtest::WhenWindowOpens(name, [=](htmlayout::CCoolWindow* box) {
       *opened = true;
       WaitForData(box->hwnd(), box->root());
       EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / (std::string(name) + ".png")).wstring()));
       for (const std::string& b : ViewRules(box->hwnd(), name)) ADD_FAILURE() << b;
       if (act) act(box);
       if (win::IsWindow(box->hwnd()) && box->ModalResult == -1) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
   };
   bool editorOpened = false;
   inDialog("GoodsBarCodeNewWindow", [](htmlayout::CCoolWindow* d) {
@@ -710,10 +689,6 @@ TEST_F(WindowGallery, TheLabelWindowsFromTheGoodsMenuWithTheirDialogs) {
   WaitForData(main->hwnd(), main->root());
   std::filesystem::create_directories(Folder());
   std::vector<std::string> broken;
-  const auto active = [] {
-    return reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-  };
   const auto look = [&](htmlayout::CCoolWindow* w, const std::string& name) {
     const win::HWND h = w->hwnd();
     WaitForData(h, w->root());
@@ -737,13 +712,11 @@ TEST_F(WindowGallery, TheLabelWindowsFromTheGoodsMenuWithTheirDialogs) {
     return tab;
   };
   const auto inDialog = [&](const std::string& name, std::function<void(htmlayout::CCoolWindow*)> act) {
-    PostGuiTask([&, name, act] {
-      htmlayout::CCoolWindow* d = active();
-      if (!d || GetWindowRegistryName(d) != name) return broken.push_back(name + " not active");
+    qvtest::WhenWindowOpens(name, [&, name, act](htmlayout::CCoolWindow* d) {
       look(d, name);
       act(d);
       if (win::IsWindow(d->hwnd()) && d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
   };
 
   CBaseWindow* sn = openTab(L"#li_goods #li_m_goodssncodeprint", "SNcodePrintWindow");
@@ -824,10 +797,7 @@ TEST_F(WindowGallery, AnSnLabelPrintsThroughGlabelsAndMarksItsCode) {
   EXPECT_EQ(GetCtrlText(sn, "#printer_list"), L"PDF");
 
   std::vector<std::string> broken;
-  PostGuiTask([&] {
-    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!d || GetWindowRegistryName(d) != "SNcodePrintFindWindow") return broken.push_back("the search dialog is not active");
+  qvtest::WhenWindowOpens("SNcodePrintFindWindow", [&](htmlayout::CCoolWindow* d) {
     WaitForData(d->hwnd(), d->root());
     const element row = d->root().find_first(L"#order_list > tr[rec_id='21405']");
     if (!row) broken.push_back("demo code 21405 not found");
@@ -838,7 +808,7 @@ TEST_F(WindowGallery, AnSnLabelPrintsThroughGlabelsAndMarksItsCode) {
     htmlayout::input::Click(d->root().find_first(L"#btn_save"));
     qvview::Pump();
     if (win::IsWindow(d->hwnd()) && d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(sn->root().find_first(L"#btn_add_spec")));
   qvview::Pump();
   for (const std::string& b : broken) ADD_FAILURE() << b;
@@ -901,11 +871,7 @@ TEST_F(WindowGallery, BarcodeLabelsPrintThroughGlabelsAsRunsOfCopies) {
   ASSERT_EQ(GetCtrlText(barcodes, "#printer_list"), L"PDF");
 
   std::vector<std::string> broken;
-  PostGuiTask([&] {
-    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!d || GetWindowRegistryName(d) != "BarcodePrintFromOrderWindow")
-      return broken.push_back("the documents dialog is not active");
+  qvtest::WhenWindowOpens("BarcodePrintFromOrderWindow", [&](htmlayout::CCoolWindow* d) {
     WaitForData(d->hwnd(), d->root());
     htmlayout::input::TypeText(d->root().find_first(L"#edt_keyword"), L"QVCG21401");
     htmlayout::input::Click(d->root().find_first(L"#btn_search"));
@@ -917,7 +883,7 @@ TEST_F(WindowGallery, BarcodeLabelsPrintThroughGlabelsAsRunsOfCopies) {
     htmlayout::input::Click(d->root().find_first(L".btn_save"));
     qvview::Pump();
     if (win::IsWindow(d->hwnd()) && d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   htmlayout::input::Click(barcodes->root().find_first(L"#btn_from_order"));
   qvview::Pump();
   htmlayout::input::Click(barcodes->root().find_first(L"[fromorder='1']"));

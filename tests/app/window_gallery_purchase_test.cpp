@@ -23,10 +23,7 @@ TEST_F(WindowGallery, TheArrivalEditorOverTheMainWindowKeepsTheRulesAndSaves) {
   std::vector<std::wstring> saved;
   bool seen = false;
   boxes_.boxes.clear();
-  PostGuiTask([&] {
-    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!w || GetWindowRegistryName(w) != "PurchaseAOrderWindow") return;
+  qvtest::WhenWindowOpens("PurchaseAOrderWindow", [&](htmlayout::CCoolWindow* w) {
     seen = true;
     const win::HWND h = w->hwnd();
     WaitForData(h, w->root());
@@ -50,7 +47,7 @@ TEST_F(WindowGallery, TheArrivalEditorOverTheMainWindowKeepsTheRulesAndSaves) {
     qvview::Pump();
     saved = boxes_.boxes;
     if (win::IsWindow(h) && w->ModalResult == -1) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   EXPECT_EQ(RunWindowModalByName("PurchaseAOrderWindow", main->hwnd(), &params, nullptr), 1);
   EXPECT_TRUE(seen);
   for (const std::string& b : broken) ADD_FAILURE() << b;
@@ -66,17 +63,14 @@ TEST_F(WindowGallery, TheArrivalEditorOverTheMainWindowKeepsTheRulesAndSaves) {
   params.set_item("order_id", json::value(26105));
   params.set_item("use_sn", json::value(1));
   std::size_t codes = 0;
-  PostGuiTask([&] {
-    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!w || GetWindowRegistryName(w) != "PurchaseAOrderWindow") return;
+  qvtest::WhenWindowOpens("PurchaseAOrderWindow", [&](htmlayout::CCoolWindow* w) {
     const win::HWND h = w->hwnd();
     WaitForData(h, w->root());
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PurchaseAOrderWindow-26105-sn.png").wstring()));
     for (std::string& b : ViewRules(h, "PurchaseAOrderWindow 26105")) broken.push_back("SN: " + std::move(b));
     codes = w->root().find_first(L"#tab_goodssncode_list").select_all(L"tr[data-SNcode]").size();
     win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   broken.clear();
   RunWindowModalByName("PurchaseAOrderWindow", main->hwnd(), &params, nullptr);
   for (const std::string& b : broken) ADD_FAILURE() << b;
@@ -137,13 +131,10 @@ TEST_F(WindowGallery, TheArrivalReviewAndQueryTabsFromThePurchaseMenu) {
   EXPECT_EQ(one("SELECT CurStatus FROM g_purchase_arrivalorder WHERE AOrderID=26305"), "1");
   EXPECT_EQ(one("SELECT COUNT(*) FROM g_stock_stockin WHERE TargetID=26305 AND OperationType=1 AND Status=1"), "1");
   bool edited = false;
-  PostGuiTask([&] {
-    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!w || GetWindowRegistryName(w) != "PurchaseAOrderWindow") return;
+  qvtest::WhenWindowOpens("PurchaseAOrderWindow", [&](htmlayout::CCoolWindow* w) {
     edited = w->root().find_first(L"#purchase_detail").select_all(L"tr[data-SpecID='26301']").size() == 1;
     win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   const element other = review->root().find_first(L"#purchase_order_list > tr[rec_id='26304']");
   ASSERT_TRUE(other);
   htmlayout::input::Click(other);
@@ -205,10 +196,7 @@ TEST_F(WindowGallery, TheArrivalCheckFromThePurchaseMenuPicksScansAndSaves) {
   std::filesystem::create_directories(Folder());
   bool picked = false;
   std::vector<std::string> pickerRules;
-  PostGuiTask([&] {
-    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!box || GetWindowRegistryName(box) != "PurchaseOrderSelectWindow") return;
+  qvtest::WhenWindowOpens("PurchaseOrderSelectWindow", [&](htmlayout::CCoolWindow* box) {
     WaitForData(box->hwnd(), box->root());
     htmlayout::input::ChooseOption(box->root().find_first(L"#search_cause"), json::value(6));
     qvview::Pump();
@@ -227,7 +215,7 @@ TEST_F(WindowGallery, TheArrivalCheckFromThePurchaseMenuPicksScansAndSaves) {
       picked = true;
     }
     if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#btn_get_order")));
   qvview::Pump();
   EXPECT_TRUE(picked) << "引用采购单>> opened no picker with the demo order";
@@ -309,10 +297,7 @@ TEST_F(WindowGallery, TheArrivalSettlementTabFromThePurchaseMenu) {
 
   std::vector<std::string> broken;
   bool picked = false;
-  PostGuiTask([&] {
-    auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!picker || GetWindowRegistryName(picker) != "PurchaseAOrderSelectWindow") return;
+  qvtest::WhenWindowOpens("PurchaseAOrderSelectWindow", [&](htmlayout::CCoolWindow* picker) {
     const win::HWND hp = picker->hwnd();
     WaitForData(hp, picker->root());
     win::RECT rc{};
@@ -334,7 +319,7 @@ TEST_F(WindowGallery, TheArrivalSettlementTabFromThePurchaseMenu) {
     picked = true;
     htmlayout::input::DoubleClick(row);
     qvview::Pump();
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_get_order")));
   qvview::Pump();
   for (const std::string& b : broken) ADD_FAILURE() << b;
@@ -512,15 +497,12 @@ TEST_F(WindowGallery, ThePurchaseOrderReviewAndQueryTabsFromThePurchaseMenu) {
   EXPECT_FALSE(review->root().find_first(L"#purchase_order_list > tr[rec_id='25301']"));
   // Merge two orders awaiting review through the dialog.
   bool merged = false;
-  PostGuiTask([&] {
-    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!w || GetWindowRegistryName(w) != "PurchaseMergeWindow") return;
+  qvtest::WhenWindowOpens("PurchaseMergeWindow", [&](htmlayout::CCoolWindow* w) {
     WaitForData(w->hwnd(), w->root());
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "PurchaseMergeWindow.png").wstring()));
     for (const std::string& b : ViewRules(w->hwnd(), "PurchaseMergeWindow")) ADD_FAILURE() << b;
     merged = htmlayout::input::Click(w->root().find_first(L"#btn_save"));
-  });
+  }, kWait);
   for (const wchar_t* id : {L"25312", L"25313"})
     htmlayout::input::Click(review->root().find_first((std::wstring(L"#purchase_order_list > tr[rec_id='") + id + L"']").c_str()),
                             htmlayout::CONTROL_KEY_PRESSED);
@@ -604,16 +586,13 @@ TEST_F(WindowGallery, ThePurchaseReturnSendListAndItsDialogsFromTheMenu) {
            {L"#btn_logistic", "PurchaseReturnLogisticWindow"},
            {L"#btn_balance", "PurchaseReturnChargeWindow"}}) {
     bool seen = false;
-    PostGuiTask([&, name = name] {
-      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!w || GetWindowRegistryName(w) != name) return;
+    qvtest::WhenWindowOpens(name, [&, name = name](htmlayout::CCoolWindow* w) {
       seen = true;
       WaitForData(w->hwnd(), w->root());
       EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / (name + "-27701.png")).wstring()));
       for (const std::string& b : ViewRules(w->hwnd(), name + " 27701")) ADD_FAILURE() << b;
       win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     EXPECT_TRUE(htmlayout::input::Click(list->root().find_first(button)));
     qvview::Pump();
     EXPECT_TRUE(seen) << name;
@@ -654,10 +633,7 @@ TEST_F(WindowGallery, TheDailyPurchaseAlarmThePurchaseOrderPreviewAndItsDesigner
   std::filesystem::create_directories(Folder());
   std::vector<std::string> broken;
   bool picked = false;
-  PostGuiTask([&] {
-    auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!picker || GetWindowRegistryName(picker) != "PurchaseSelectWarehouseWindow") return;
+  qvtest::WhenWindowOpens("PurchaseSelectWarehouseWindow", [&](htmlayout::CCoolWindow* picker) {
     const win::HWND hp = picker->hwnd();
     WaitForData(hp, picker->root());
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hp, (Folder() / "PurchaseSelectWarehouseWindow.png").wstring()));
@@ -667,7 +643,7 @@ TEST_F(WindowGallery, TheDailyPurchaseAlarmThePurchaseOrderPreviewAndItsDesigner
     picked = true;
     htmlayout::input::Click(picker->root().find_first(L"#btn_save"));
     qvview::Pump();
-  });
+  }, kWait);
   EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
   qvview::Pump();
   EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_m_purchaserealarm")));
@@ -690,16 +666,13 @@ TEST_F(WindowGallery, TheDailyPurchaseAlarmThePurchaseOrderPreviewAndItsDesigner
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(ha, (Folder() / "PurchaseAlarmWindow-in-main.png").wstring()));
   for (const std::string& b : ViewRules(ha, "PurchaseAlarmWindow in main")) ADD_FAILURE() << b;
   // 每日预警 again with the tab open: one warehouse now, the same tab reloaded
-  PostGuiTask([&] {
-    auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!picker || GetWindowRegistryName(picker) != "PurchaseSelectWarehouseWindow") return;
+  qvtest::WhenWindowOpens("PurchaseSelectWarehouseWindow", [&](htmlayout::CCoolWindow* picker) {
     WaitForData(picker->hwnd(), picker->root());
     htmlayout::input::Click(picker->root().find_first(L"#div_warelist [field=WarehouseID][value='26850']"));
     qvview::Pump();
     htmlayout::input::Click(picker->root().find_first(L"#btn_save"));
     qvview::Pump();
-  });
+  }, kWait);
   EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
   qvview::Pump();
   EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_m_purchaserealarm")));
@@ -770,17 +743,14 @@ TEST_F(WindowGallery, TheDailyPurchaseAlarmThePurchaseOrderPreviewAndItsDesigner
   };
   // 打印机设置 from the menu, then the purchase order's template button
   bool printers = false;
-  PostGuiTask([&] {
-    auto* p = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!p || GetWindowRegistryName(p) != "select_printer") return;
+  qvtest::WhenWindowOpens("select_printer", [&](htmlayout::CCoolWindow* p) {
     printers = true;
     WaitForData(p->hwnd(), p->root());
     PostGuiTask(design);
     htmlayout::input::Click(p->root().find_first(L"#btn_purchase_order_page_setting"));
     qvview::Pump();
     win::PostMessageW(p->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting")));
   qvview::Pump();
   EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_m_printer_setting")));
@@ -834,16 +804,13 @@ TEST_F(WindowGallery, ThePurchaseOrderQueryAbortsWithAReasonAndFiltersByCheckLis
 
   // 中止 on CG25302 (执行中): yes, then the real reason dialog.
   bool chosen = false;
-  PostGuiTask([&] {
-    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!w || GetWindowRegistryName(w) != "PurchaseAbortReasonWindow") return;
+  qvtest::WhenWindowOpens("PurchaseAbortReasonWindow", [&](htmlayout::CCoolWindow* w) {
     WaitForData(w->hwnd(), w->root());
     for (const std::string& b : ViewRules(w->hwnd(), "PurchaseAbortReasonWindow")) ADD_FAILURE() << b;
     htmlayout::input::ChooseOption(w->root().find_first(L"#sel_item"), json::value(26851));
     qvview::Pump();
     chosen = htmlayout::input::Click(w->root().find_first(L"#btn_save"));
-  });
+  }, kWait);
   const element row = query->root().find_first(L"#purchase_order_list > tr[rec_id='25302']");
   ASSERT_TRUE(row);
   htmlayout::input::Click(row);
@@ -885,10 +852,7 @@ TEST_F(WindowGallery, TheBatchArrivalCheckFromThePurchaseMenuTicksOrdersScansAnd
   qvview::Pump();
   bool picked = false;
   std::vector<std::string> pickerRules;
-  PostGuiTask([&] {
-    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!box || GetWindowRegistryName(box) != "PurchaseOrderSelectBatchWindow") return;
+  qvtest::WhenWindowOpens("PurchaseOrderSelectBatchWindow", [&](htmlayout::CCoolWindow* box) {
     WaitForData(box->hwnd(), box->root());
     int ticked = 0;
     for (int id : {26501, 26502, 26503}) {
@@ -904,7 +868,7 @@ TEST_F(WindowGallery, TheBatchArrivalCheckFromThePurchaseMenuTicksOrdersScansAnd
     qvview::Pump();
     picked = ticked == 3;
     if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#btn_get_order")));
   qvview::Pump();
   EXPECT_TRUE(picked) << "引用采购单>> opened no batch picker with the demo orders";
@@ -981,10 +945,7 @@ TEST_F(WindowGallery, TheSnArrivalCheckFromThePurchaseMenuScansCodesAndSaves) {
   WaitForData(hd, desk->root());
   std::filesystem::create_directories(Folder());
   bool picked = false;
-  PostGuiTask([&] {
-    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!box || GetWindowRegistryName(box) != "PurchaseOrderSelectWindow") return;
+  qvtest::WhenWindowOpens("PurchaseOrderSelectWindow", [&](htmlayout::CCoolWindow* box) {
     WaitForData(box->hwnd(), box->root());
     htmlayout::input::ChooseOption(box->root().find_first(L"#search_cause"), json::value(6));
     qvview::Pump();
@@ -997,7 +958,7 @@ TEST_F(WindowGallery, TheSnArrivalCheckFromThePurchaseMenuScansCodesAndSaves) {
       picked = true;
     }
     if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#btn_get_order")));
   qvview::Pump();
   EXPECT_TRUE(picked) << "引用采购单>> opened no picker with the demo order";
@@ -1066,10 +1027,7 @@ TEST_F(WindowGallery, SmartPurchaseConditionsAndTheirSuggestions) {
   std::filesystem::create_directories(Folder());
   std::vector<std::string> broken;
   bool saved = false;
-  PostGuiTask([&] {
-    auto* dialog = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!dialog || GetWindowRegistryName(dialog) != "PurchaseAutoWindow") return;
+  qvtest::WhenWindowOpens("PurchaseAutoWindow", [&](htmlayout::CCoolWindow* dialog) {
     const win::HWND hd = dialog->hwnd();
     WaitForData(hd, dialog->root());
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hd, (Folder() / "PurchaseAutoWindow-from-menu.png").wstring()));
@@ -1080,7 +1038,7 @@ TEST_F(WindowGallery, SmartPurchaseConditionsAndTheirSuggestions) {
     saved = true;
     htmlayout::input::Click(dialog->root().find_first(L"#btn_save"));
     qvview::Pump();
-  });
+  }, kWait);
   EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
   qvview::Pump();
   EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_m_purchaseauto")));
@@ -1113,10 +1071,7 @@ TEST_F(WindowGallery, SmartPurchaseConditionsAndTheirSuggestions) {
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=25701");
   std::vector<std::string> editorBroken;
   std::wstring lines;
-  PostGuiTask([&] {
-    auto* editor = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!editor || GetWindowRegistryName(editor) != "PurchaseOrderWindow") return;
+  qvtest::WhenWindowOpens("PurchaseOrderWindow", [&](htmlayout::CCoolWindow* editor) {
     const win::HWND he = editor->hwnd();
     WaitForData(he, editor->root());
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(he, (Folder() / "PurchaseOrderWindow-smart.png").wstring()));
@@ -1125,7 +1080,7 @@ TEST_F(WindowGallery, SmartPurchaseConditionsAndTheirSuggestions) {
       lines += std::wstring(row.get_attribute(L"rec_id")) + L" ";
     htmlayout::input::Click(editor->root().find_first(L"#btn_save"));
     qvview::Pump();
-  });
+  }, kWait);
   EXPECT_TRUE(htmlayout::input::Click(make));
   qvview::Pump();
   for (const std::string& b : editorBroken) ADD_FAILURE() << b;
@@ -1152,10 +1107,7 @@ TEST_F(WindowGallery, TheProviderRecordOverTheMainWindowIsWithinTheRules) {
     std::vector<std::string> broken;
     std::wstring name;
     int warehouses = 0;
-    PostGuiTask([&] {
-      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!w || GetWindowRegistryName(w) != "GoodsProviderDetailWindow") return broken.push_back("dialog not active");
+    qvtest::WhenWindowOpens("GoodsProviderDetailWindow", [&](htmlayout::CCoolWindow* w) {
       const win::HWND h = w->hwnd();
       WaitForData(h, w->root());
       const std::string shot = "GoodsProviderDetailWindow" + std::string(id ? "_edit" : "_new") + ".png";
@@ -1164,7 +1116,7 @@ TEST_F(WindowGallery, TheProviderRecordOverTheMainWindowIsWithinTheRules) {
       if (const htmlayout::dom::element n = w->root().find_first(L"[field=ProviderName]")) name = n.get_value().to_string();
       warehouses = static_cast<int>(w->root().select_all(L"#sel_warehouse optgroup > option").size());
       win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     RunWindowModalByName("GoodsProviderDetailWindow", main->hwnd(), id ? &id : nullptr, nullptr);
     for (const std::string& b : broken) ADD_FAILURE() << b;
     EXPECT_EQ(name.empty(), id == 0);

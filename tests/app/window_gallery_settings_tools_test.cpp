@@ -5,12 +5,6 @@
 namespace qvgallery {
 namespace {
 
-htmlayout::CCoolWindow* ActiveTool(const char* name) {
-  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-  return w && GetWindowRegistryName(w) == name ? w : nullptr;
-}
-
 TEST_F(WindowGallery, TheLogBrowserCleanersAndPreOrderRulesFromTheirMenus) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
@@ -35,15 +29,13 @@ TEST_F(WindowGallery, TheLogBrowserCleanersAndPreOrderRulesFromTheirMenus) {
 
   std::size_t rules = 0;
   std::vector<std::string> broken;
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* w = ActiveTool("AutoPreTradeConfigWindow");
-    if (!w) return;
+  qvtest::WhenWindowOpens("AutoPreTradeConfigWindow", [&](htmlayout::CCoolWindow* w) {
     WaitForData(w->hwnd(), w->root());
     rules = w->root().select_all(L"#tb_list tr[rec_id]").size();
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "AutoPreTradeConfigWindow-menu.png").wstring()));
     broken = ViewRules(w->hwnd(), "AutoPreTradeConfigWindow");
     win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting")));
   qvview::Pump();
   ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting #li_strategy")));

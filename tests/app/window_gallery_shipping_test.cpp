@@ -237,6 +237,7 @@ TEST_F(WindowGallery, TheScanningTabsTakeTheKeyboardAtOnce) {
   WaitForData(weigh->hwnd(), weigh->root());
   SetCtrlText(weigh, "#edt_tradeno", L"");
   qvview::Pump();
+  ASSERT_TRUE(FocusLanded(weigh->hwnd(), weigh->root().find_first(L"#edt_tradeno"))) << "the tab takes the scan";
   ASSERT_TRUE(Xdo({"type", "--delay", "40", "YT14"}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(weigh, "#edt_tradeno", L"") == L"YT14"; }, kWait))
       << "typed into " << qv::WideToUtf8(GetCtrlText(weigh, "#edt_tradeno", L""));
@@ -313,11 +314,6 @@ TEST_F(WindowGallery, TheCounterSaleFromTheOrderMenuScansAndSavesACompletedOrder
     DrainGuiTasks();
     return !boxes_.boxes.empty();
   };
-  // A screen click lost on a loaded machine (the sale never began) is pressed once more
-  // through the engine, as the view's report would have pressed it.
-  if (!qvdisplay::RunUntil(saved, 5000) &&
-      ServerText("SELECT COUNT(*) FROM g_trade_tradelist WHERE TradeID>" + last) == "0")
-    htmlayout::input::Click(sale->root().find_first(L"#btn_save"));
   EXPECT_TRUE(qvdisplay::RunUntil(saved, kWait));
   EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"新建订单成功！"});
   EXPECT_EQ(sale->root().find_first(L"#btn_save").text(), L"新建");
@@ -403,12 +399,6 @@ TEST_F(WindowGallery, TheCounterSalePrintsItsReceiptToThePdfPrinter) {
     DrainGuiTasks();
     return !boxes_.boxes.empty();
   };
-  // On a loaded machine the screen's click can be lost before the view reports it (the
-  // sale then never starts): the button is pressed once more through the engine, which
-  // is what the view's report would have done.
-  if (!qvdisplay::RunUntil(saved, 5000) &&
-      ServerText("SELECT COUNT(*) FROM g_trade_tradelist WHERE TradeID>" + last) == "0")
-    htmlayout::input::Click(sale->root().find_first(L"#btn_save"));
   EXPECT_TRUE(qvdisplay::RunUntil(saved, kWait));
   EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"新建订单成功！"}) << "no 小票打印失败 after the sale";
   const std::string tradeNo = ServerText("SELECT TradeNO FROM g_trade_tradelist WHERE TradeID>" + last);

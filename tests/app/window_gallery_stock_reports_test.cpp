@@ -6,12 +6,6 @@
 namespace qvgallery {
 namespace {
 
-htmlayout::CCoolWindow* ActiveDialogNamed(const char* name) {
-  auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-      win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-  return w && GetWindowRegistryName(w) == name ? w : nullptr;
-}
-
 TEST_F(WindowGallery, TheStockAndPurchaseReportsFromTheirMenuWithTheirRows) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
@@ -60,9 +54,7 @@ TEST_F(WindowGallery, TheStockAndPurchaseReportsFromTheirMenuWithTheirRows) {
     std::size_t lines = 0;
     bool opened = false;
     std::vector<std::string> broken;
-    PostGuiTask([&] {
-      htmlayout::CCoolWindow* d = ActiveDialogNamed(name);
-      if (!d) return;
+    qvtest::WhenWindowOpens(name, [&](htmlayout::CCoolWindow* d) {
       opened = true;
       WaitForData(d->hwnd(), d->root());
       lines = d->root().select_all((std::wstring(dialogList) + L" tr[rec_id]").c_str()).size();
@@ -70,7 +62,7 @@ TEST_F(WindowGallery, TheStockAndPurchaseReportsFromTheirMenuWithTheirRows) {
           qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / (std::string(name) + "-menu.png")).wstring()));
       broken = ViewRules(d->hwnd(), name);
       win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     ASSERT_TRUE(htmlayout::input::DoubleClick(row));
     qvview::Pump();
     EXPECT_TRUE(opened);

@@ -86,10 +86,7 @@ TEST_F(WindowGallery, TheWarehouseSkuPickerFromTheStockOutEditor) {
   std::vector<std::string> broken;
   std::string rows;
   bool seen = false;
-  PostGuiTask([&] {
-    auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!picker || GetWindowRegistryName(picker) != "WarehouseSpecSelectWindow") return;
+  qvtest::WhenWindowOpens("WarehouseSpecSelectWindow", [&](htmlayout::CCoolWindow* picker) {
     seen = true;
     const win::HWND h = picker->hwnd();
     WaitForData(h, picker->root());
@@ -103,7 +100,7 @@ TEST_F(WindowGallery, TheWarehouseSkuPickerFromTheStockOutEditor) {
     htmlayout::input::Click(picker->root().find_first(L"#btn_save"));
     qvview::Pump();
     if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(editor->root().find_first(L"#btn_add_spec")));
   qvview::Pump();
   EXPECT_TRUE(seen) << "the button opened no picker";
@@ -170,16 +167,13 @@ TEST_F(WindowGallery, TheStockInCheckAndSearchWindowsFromTheStockMenu) {
   htmlayout::input::Click(search->root().find_first(L"#stock_tab [panel=tab_note]"));
   qvview::Pump();
   bool prompted = false;
-  PostGuiTask([&] {
-    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!box || GetWindowRegistryName(box) != "FeedBackWindow") return;
+  qvtest::WhenWindowOpens("FeedBackWindow", [&](htmlayout::CCoolWindow* box) {
     prompted = true;
     htmlayout::input::SetEditValue(box->root().find_first(L"#input_textarea_text"), L"外箱破损，已拍照");
     htmlayout::input::Click(box->root().find_first(L"#btn_save"));
     qvview::Pump();
     if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(search->root().find_first(L"#btn_new_note")));
   qvview::Pump();
   EXPECT_TRUE(prompted) << "the note button opened no input box";
@@ -267,16 +261,13 @@ TEST_F(WindowGallery, TheStocktakingWindowsFromTheStockMenu) {
   ASSERT_NE(entry, nullptr);
   const win::HWND he = entry->hwnd();
   bool picked = false;
-  PostGuiTask([&] {
-    auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!picker || GetWindowRegistryName(picker) != "StockPdSelectWindow") return;
+  qvtest::WhenWindowOpens("StockPdSelectWindow", [&](htmlayout::CCoolWindow* picker) {
     WaitForData(picker->hwnd(), picker->root());
     const element row = picker->root().find_first(L"#pd_list > tr[rec_id='50006']");
     picked = row && htmlayout::input::DoubleClick(row);
     qvview::Pump();
     if (picker->ModalResult == -1) win::PostMessageW(picker->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(entry->root().find_first(L"#btn_pd_select")));
   qvview::Pump();
   EXPECT_TRUE(picked);
@@ -341,16 +332,13 @@ TEST_F(WindowGallery, TheStocktakingImportAndTheQuickCount) {
   EXPECT_TRUE(htmlayout::input::ChooseOption(import->root().find_first(L"#sel_warehouse"), json::value(49001)));
   qvview::Pump();
   bool picked = false;
-  PostGuiTask([&] {
-    auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!picker || GetWindowRegistryName(picker) != "StockCheckSpecSelcetWindow") return;
+  qvtest::WhenWindowOpens("StockCheckSpecSelcetWindow", [&](htmlayout::CCoolWindow* picker) {
     WaitForData(picker->hwnd(), picker->root());
     const element row = picker->root().find_first(L"#order_list > tr[rec_id='50006']");
     picked = row && htmlayout::input::Click(row) && htmlayout::input::DoubleClick(row);
     qvview::Pump();
     if (picker->ModalResult == -1) win::PostMessageW(picker->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   boxes_.boxes.clear();
   ASSERT_TRUE(htmlayout::input::Click(import->root().find_first(L"#btn_get_stockcheckorder")));
   qvview::Pump();
@@ -451,10 +439,7 @@ TEST_F(WindowGallery, TheStockOutCheckWithAnInspectionAndTheSearchWindow) {
   bool inspected = false;
   std::vector<std::string> inspectionRules;
   std::wstring totals;
-  PostGuiTask([&] {
-    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!box || GetWindowRegistryName(box) != "StockOutCheckOkWindow") return;
+  qvtest::WhenWindowOpens("StockOutCheckOkWindow", [&](htmlayout::CCoolWindow* box) {
     inspected = true;
     WaitForData(box->hwnd(), box->root());
     const element edit = box->root().find_first(L"#edt_barcode");
@@ -478,7 +463,7 @@ TEST_F(WindowGallery, TheStockOutCheckWithAnInspectionAndTheSearchWindow) {
     htmlayout::input::Click(box->root().find_first(L"#btn_save"));
     qvview::Pump();
     if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   boxes_.boxes.clear();
   ASSERT_TRUE(htmlayout::input::Click(check->root().find_first(L"#btn_check_ok")));
   qvview::Pump();
@@ -529,10 +514,7 @@ TEST_F(WindowGallery, TheTransferScanningWindowsFromTheStockMenu) {
   const auto choose = [&](CBaseWindow* w, int id, const char* shot) {
     bool picked = false;
     std::vector<std::string> rules;
-    PostGuiTask([&, id, shot] {
-      auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!picker || GetWindowRegistryName(picker) != "TransferSelectWindow") return;
+    qvtest::WhenWindowOpens("TransferSelectWindow", [&, id, shot](htmlayout::CCoolWindow* picker) {
       WaitForData(picker->hwnd(), picker->root());
       const element row = picker->root().find_first(L"#transfer_list > tr[rec_id='" + std::to_wstring(id) + L"']");
       if (row) {
@@ -545,7 +527,7 @@ TEST_F(WindowGallery, TheTransferScanningWindowsFromTheStockMenu) {
         qvview::Pump();
       }
       if (picker->ModalResult == -1) win::PostMessageW(picker->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     EXPECT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_get_order")));
     qvview::Pump();
     EXPECT_TRUE(picked) << "order " << id;
@@ -728,10 +710,7 @@ TEST_F(WindowGallery, TheCountingSheetWindowsFromTheStockMenu) {
   qvview::Pump();
   bool picked = false;
   std::vector<std::string> pickerRules;
-  PostGuiTask([&] {
-    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!box || GetWindowRegistryName(box) != "StockCheckSpecSelcetWindow") return;
+  qvtest::WhenWindowOpens("StockCheckSpecSelcetWindow", [&](htmlayout::CCoolWindow* box) {
     picked = true;
     WaitForData(box->hwnd(), box->root());
     const element mine = box->root().find_first(std::wstring(L"#order_list > tr[rec_id='") + qv::Utf8ToWide(sheet) +
@@ -746,7 +725,7 @@ TEST_F(WindowGallery, TheCountingSheetWindowsFromTheStockMenu) {
     htmlayout::input::Click(box->root().find_first(L"#btn_save"));
     qvview::Pump();
     if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(stockin->root().find_first(L"#btn_get_stockcheckorder")));
   qvview::Pump();
   EXPECT_TRUE(picked) << "引用计数单>> opened no picker";
@@ -1027,16 +1006,13 @@ TEST_F(WindowGallery, TheOutsourcedOrderListsAndTheStockinPushFromTheStockMenu) 
   htmlayout::input::Click(query->root().find_first(L"#order_tab [panel=tab_note]"));
   qvview::Pump();
   bool prompted = false;
-  PostGuiTask([&] {
-    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!box || GetWindowRegistryName(box) != "FeedBackWindow") return;
+  qvtest::WhenWindowOpens("FeedBackWindow", [&](htmlayout::CCoolWindow* box) {
     prompted = true;
     htmlayout::input::SetEditValue(box->root().find_first(L"#input_textarea_text"), L"仓库反馈少一件，待核对");
     htmlayout::input::Click(box->root().find_first(L"#btn_save"));
     qvview::Pump();
     if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(query->root().find_first(L"#btn_new_note")));
   qvview::Pump();
   EXPECT_TRUE(prompted) << "the note button opened no input box";
@@ -1092,14 +1068,13 @@ TEST_F(WindowGallery, TheTransferApprovalQueryAndStatisticsFromTheStockMenu) {
   };
   // Runs `act` in the modal window the next step opens, if it is `name`, then closes it.
   const auto inDialog = [](const char* name, std::function<void(CBaseWindow*)> act, bool* seen) {
-    PostGuiTask([name, act, seen] {
-      auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!d || GetWindowRegistryName(d) != name) return;
+    qvtest::WhenWindowOpens(name, [name, act, seen](htmlayout::CCoolWindow* opened) {
+      auto* d = static_cast<CBaseWindow*>(opened);
       *seen = true;
       WaitForData(d->hwnd(), d->root());
       act(d);
       if (win::IsWindow(d->hwnd())) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
   };
   std::filesystem::create_directories(Folder());
 

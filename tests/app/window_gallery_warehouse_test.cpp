@@ -14,24 +14,15 @@ TEST_F(WindowGallery, TheStockSyncDialogsFromTheSettingsMenu) {
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
   std::filesystem::create_directories(Folder());
-  auto active = [](const char* name) -> htmlayout::CCoolWindow* {
-    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    return w && GetWindowRegistryName(w) == name ? w : nullptr;
-  };
   std::vector<std::string> broken;
   bool rulesSeen = false, editorSeen = false, globalSeen = false;
   std::string ticked;
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* rules = active("StockSynSettingWindow");
-    if (!rules) return;
+  qvtest::WhenWindowOpens("StockSynSettingWindow", [&](htmlayout::CCoolWindow* rules) {
     rulesSeen = true;
     WaitForData(rules->hwnd(), rules->root());
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(rules->hwnd(), (Folder() / "StockSynSettingWindow.png").wstring()));
     for (const std::string& b : ViewRules(rules->hwnd(), "StockSynSettingWindow")) broken.push_back(b);
-    PostGuiTask([&] {
-      htmlayout::CCoolWindow* editor = active("StockSynSpecialSettingWindow");
-      if (!editor) return;
+    qvtest::WhenWindowOpens("StockSynSpecialSettingWindow", [&](htmlayout::CCoolWindow* editor) {
       editorSeen = true;
       WaitForData(editor->hwnd(), editor->root());
       EXPECT_TRUE(
@@ -40,7 +31,7 @@ TEST_F(WindowGallery, TheStockSyncDialogsFromTheSettingsMenu) {
       qvdisplay::RunViewScript(editor->hwnd(), "String(document.querySelectorAll('#div_shoplist input:checked').length)",
                                &ticked);
       win::PostMessageW(editor->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     const element row = rules->root().find_first(L"#synrules_list > tr[rec_id='72002']");
     if (row) {
       htmlayout::input::Click(row);
@@ -48,21 +39,19 @@ TEST_F(WindowGallery, TheStockSyncDialogsFromTheSettingsMenu) {
       qvview::Pump();
     }
     win::PostMessageW(rules->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting")));
   qvview::Pump();
   ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting #li_m_stock_sync_setting")));
   qvview::Pump();
-  PostGuiTask([&] {
-    htmlayout::CCoolWindow* global = active("StockSynGlobalSettingWindow");
-    if (!global) return;
+  qvtest::WhenWindowOpens("StockSynGlobalSettingWindow", [&](htmlayout::CCoolWindow* global) {
     globalSeen = true;
     WaitForData(global->hwnd(), global->root());
     EXPECT_TRUE(
         qvdisplay::SaveWindowSnapshot(global->hwnd(), (Folder() / "StockSynGlobalSettingWindow.png").wstring()));
     for (const std::string& b : ViewRules(global->hwnd(), "StockSynGlobalSettingWindow")) broken.push_back(b);
     win::PostMessageW(global->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting")));
   qvview::Pump();
   ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting #li_m_stock_sync_global")));
@@ -106,10 +95,7 @@ TEST_F(WindowGallery, ThePlatformGoodsTabFromTheStockMenuEditsAMatch) {
   std::vector<std::string> broken;
   std::string underRule;
   bool seen = false;
-  PostGuiTask([&] {
-    auto* editor = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!editor || GetWindowRegistryName(editor) != "ApiMatchDetailWindow") return;
+  qvtest::WhenWindowOpens("ApiMatchDetailWindow", [&](htmlayout::CCoolWindow* editor) {
     seen = true;
     const win::HWND eh = editor->hwnd();
     WaitForData(eh, editor->root());
@@ -128,7 +114,7 @@ TEST_F(WindowGallery, ThePlatformGoodsTabFromTheStockMenuEditsAMatch) {
     htmlayout::input::Click(editor->root().find_first(L"#btn_save"));
     qvview::Pump();
     if (win::IsWindow(eh)) win::PostMessageW(eh, win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   const element row = tab->root().find_first(L"#spec_match_list > tr[rec_id='72005']");
   ASSERT_TRUE(row);
   htmlayout::input::Click(row);
@@ -290,9 +276,8 @@ TEST_F(WindowGallery, ThePositionEditorAndTheExpiryShelvingAsDialogs) {
            {"ProductionDate", json::value(L"2026-05-01")}})
     m.set_item(k, v);
   bool seen = false;
-  PostGuiTask([&] {
-    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!d || GetWindowRegistryName(d) != "AddPositionsWindow") return;
+  qvtest::WhenWindowOpens("AddPositionsWindow", [&](htmlayout::CCoolWindow* opened) {
+    auto* d = static_cast<CBaseWindow*>(opened);
     seen = true;
     WaitForData(d->hwnd(), d->root());
     EXPECT_EQ(d->root().find_first(L"#sel_pos > caption").text(), L"HW-A-02");
@@ -305,7 +290,7 @@ TEST_F(WindowGallery, ThePositionEditorAndTheExpiryShelvingAsDialogs) {
     EXPECT_TRUE(htmlayout::input::Click(d->root().find_first(L"#btn_save")));
     qvview::Pump();
     if (win::IsWindow(d->hwnd())) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   EXPECT_EQ(RunWindowModalByName("AddPositionsWindow", nullptr, &m, nullptr), 1);
   EXPECT_TRUE(seen);
   EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"修改成功"});
@@ -387,15 +372,14 @@ TEST_F(WindowGallery, ThePositionsWindowFromTheStockMenuReordersARow) {
   EXPECT_EQ(def, "52002");
 
   bool seen = false;
-  PostGuiTask([&] {
-    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!d || GetWindowRegistryName(d) != "AddPositionsWindow") return;
+  qvtest::WhenWindowOpens("AddPositionsWindow", [&](htmlayout::CCoolWindow* opened) {
+    auto* d = static_cast<CBaseWindow*>(opened);
     seen = true;
     WaitForData(d->hwnd(), d->root());
     EXPECT_EQ(d->root().find_first(L"#sel_pos > caption").text(), L"52-A-02");
     for (const std::string& b : ViewRules(d->hwnd(), "AddPositionsWindow over the positions window")) ADD_FAILURE() << b;
     win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_chg_sp")));
   qvview::Pump();
   EXPECT_TRUE(seen);
@@ -436,9 +420,8 @@ TEST_F(WindowGallery, ThePositionTransferDialogsOverThePositionsWindowAndThePosi
 
   // 货位调拨 framed over the tab: 1 of 大号 from 52-A-01 to 52-A-02.
   bool seen = false;
-  PostGuiTask([&] {
-    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!d || GetWindowRegistryName(d) != "PositionsTransferWindow") return;
+  qvtest::WhenWindowOpens("PositionsTransferWindow", [&](htmlayout::CCoolWindow* opened) {
+    auto* d = static_cast<CBaseWindow*>(opened);
     seen = true;
     WaitForData(d->hwnd(), d->root());
     EXPECT_TRUE(htmlayout::input::ChooseOption(d->root().find_first(L"#sel_pos_out"), json::value(52001)));
@@ -453,7 +436,7 @@ TEST_F(WindowGallery, ThePositionTransferDialogsOverThePositionsWindowAndThePosi
     EXPECT_TRUE(htmlayout::input::Click(d->root().find_first(L"#btn_transfer")));
     qvview::Pump();
     if (win::IsWindow(d->hwnd())) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_transfer")));
   qvview::Pump();
   EXPECT_TRUE(seen);
@@ -465,30 +448,28 @@ TEST_F(WindowGallery, ThePositionTransferDialogsOverThePositionsWindowAndThePosi
   htmlayout::input::Click(tab->root().find_first(L"#all_spec_list > tr[rec_id='52001']"));
   qvview::Pump();
   seen = false;
-  PostGuiTask([&] {
-    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!d || GetWindowRegistryName(d) != "SpecTransferWindow") return;
+  qvtest::WhenWindowOpens("SpecTransferWindow", [&](htmlayout::CCoolWindow* opened) {
+    auto* d = static_cast<CBaseWindow*>(opened);
     seen = true;
     WaitForData(d->hwnd(), d->root());
     EXPECT_EQ(d->root().find_first(L"#transferout_detail [field=SpecBarcode]").get_value().to_string(), L"QV52001-L");
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "SpecTransferWindow.png").wstring()));
     for (const std::string& b : ViewRules(d->hwnd(), "SpecTransferWindow over the positions window")) ADD_FAILURE() << b;
     win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_spec_transfer")));
   qvview::Pump();
   EXPECT_TRUE(seen);
 
   // 自定义导入: the notice, then the settings window at its size.
   seen = false;
-  PostGuiTask([&] {
-    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!d || GetWindowRegistryName(d) != "StockPositionImportSettingWindow") return;
+  qvtest::WhenWindowOpens("StockPositionImportSettingWindow", [&](htmlayout::CCoolWindow* opened) {
+    auto* d = static_cast<CBaseWindow*>(opened);
     seen = true;
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "StockPositionImportSettingWindow.png").wstring()));
     for (const std::string& b : ViewRules(d->hwnd(), "StockPositionImportSettingWindow")) ADD_FAILURE() << b;
     win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
-  });
+  }, kWait);
   boxes_.answers = {win::IDOK};
   ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_import_sp_adv")));
   qvview::Pump();
@@ -535,10 +516,7 @@ TEST_F(WindowGallery, TheWarehouseSettingsDialogOverTheMainWindowIsWithinTheRule
     m.set_item("WarehouseName", json::value(L""));
     std::vector<std::string> broken;
     std::wstring goods;
-    PostGuiTask([&] {
-      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!w || GetWindowRegistryName(w) != "GoodsWarehouseNewWindow") return broken.push_back("dialog not active");
+    qvtest::WhenWindowOpens("GoodsWarehouseNewWindow", [&](htmlayout::CCoolWindow* w) {
       const win::HWND h = w->hwnd();
       WaitForData(h, w->root());
       const std::string shot = "GoodsWarehouseNewWindow" + std::string(rec ? "_edit" : "_new") + ".png";
@@ -546,7 +524,7 @@ TEST_F(WindowGallery, TheWarehouseSettingsDialogOverTheMainWindowIsWithinTheRule
       for (std::string& b : ViewRules(h, "GoodsWarehouseNewWindow")) broken.push_back(std::move(b));
       if (const htmlayout::dom::element g = w->root().find_first(L"[field=GoodsName]")) goods = g.get_value().to_string();
       win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-    });
+    }, kWait);
     RunWindowModalByName("GoodsWarehouseNewWindow", main->hwnd(), &m, nullptr);
     for (const std::string& b : broken) ADD_FAILURE() << b;
     EXPECT_EQ(goods, L"编辑演示保温杯");
@@ -602,10 +580,7 @@ TEST_F(WindowGallery, TheOutsourcedStockFromTheStockMenuAndTheWarehouseAuthorisa
   ASSERT_TRUE(ok && map.is_map()) << stored;
   std::vector<std::string> broken;
   std::wstring code;
-  PostGuiTask([&] {
-    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
-        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-    if (!d || GetWindowRegistryName(d) != "WarehouseAuthorizeWindow") return broken.push_back("dialog not active");
+  qvtest::WhenWindowOpens("WarehouseAuthorizeWindow", [&](htmlayout::CCoolWindow* d) {
     const win::HWND hd = d->hwnd();
     WaitForData(hd, d->root());
     EXPECT_TRUE(htmlayout::input::ChooseOption(d->root().find_first(L"#hg_sel_shopid"), json::value(1)));
@@ -621,7 +596,7 @@ TEST_F(WindowGallery, TheOutsourcedStockFromTheStockMenuAndTheWarehouseAuthorisa
     for (std::string& b : ViewRules(hd, "WarehouseAuthorizeWindow")) broken.push_back(std::move(b));
     EXPECT_TRUE(htmlayout::input::Click(d->root().find_first(L"#btn_save")));
     qvview::Pump();
-  });
+  }, kWait);
   EXPECT_EQ(RunWindowModalByName("WarehouseAuthorizeWindow", main->hwnd(), &map, nullptr), 1);
   for (const std::string& b : broken) ADD_FAILURE() << b;
   EXPECT_EQ(code, L"NB-SHOP-1");

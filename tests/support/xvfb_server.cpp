@@ -157,6 +157,59 @@ void XvfbServer::Stop() {
   }
 }
 
+WindowManagerPing::WindowManagerPing() {
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) {
+    answered_ = true;
+    return;
+  }
+  dpy_ = dpy;
+  const Window root = DefaultRootWindow(dpy);
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, left = 0;
+  unsigned char* data = nullptr;
+  const bool managed =
+      XGetWindowProperty(dpy, root, XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, AnyPropertyType,
+                         &type, &format, &n, &left, &data) == Success &&
+      data && n > 0;
+  if (data) XFree(data);
+  if (!managed) {
+    answered_ = true;
+    return;
+  }
+  // a window of its own, never mapped, whose frame's size the manager is asked for: it
+  // answers with a property on the window
+  window_ = XCreateSimpleWindow(dpy, root, -10, -10, 1, 1, 0, 0, 0);
+  XSelectInput(dpy, window_, PropertyChangeMask);
+  extents_ = XInternAtom(dpy, "_NET_FRAME_EXTENTS", False);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window_;
+  e.xclient.message_type = XInternAtom(dpy, "_NET_REQUEST_FRAME_EXTENTS", False);
+  e.xclient.format = 32;
+  XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(dpy);
+}
+
+WindowManagerPing::~WindowManagerPing() {
+  if (!dpy_) return;
+  Display* dpy = static_cast<Display*>(dpy_);
+  if (window_) XDestroyWindow(dpy, window_);
+  XCloseDisplay(dpy);
+}
+
+bool WindowManagerPing::Answered() {
+  if (answered_ || !dpy_) return answered_;
+  Display* dpy = static_cast<Display*>(dpy_);
+  while (!answered_ && XPending(dpy)) {
+    XEvent ev;
+    XNextEvent(dpy, &ev);
+    answered_ = ev.type == PropertyNotify && ev.xproperty.atom == extents_;
+  }
+  return answered_;
+}
+
 std::vector<unsigned long> ShownXWindows() {
   std::vector<unsigned long> out;
   for (win::HWND t : win::GetThreadTopLevelWindows())

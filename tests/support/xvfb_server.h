@@ -36,6 +36,26 @@ class XvfbServer {
   std::string screen_ = "1280x900x24";
 };
 
+// A question to the screen's window manager, asked on a connection of its own: the
+// manager takes its requests in turn, so once it has answered, what it had to say about
+// the windows shown before (a place, a frame, a state) has been sent too. Without a
+// window manager it is answered at once.
+class WindowManagerPing {
+ public:
+  WindowManagerPing();
+  ~WindowManagerPing();
+  WindowManagerPing(const WindowManagerPing&) = delete;
+  WindowManagerPing& operator=(const WindowManagerPing&) = delete;
+  // Polled, without blocking.
+  bool Answered();
+
+ private:
+  void* dpy_ = nullptr;
+  unsigned long window_ = 0;
+  unsigned long extents_ = 0;
+  bool answered_ = false;
+};
+
 // The X windows of the calling thread's shown top-level windows (mapped only).
 std::vector<unsigned long> ShownXWindows();
 
