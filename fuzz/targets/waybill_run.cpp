@@ -11,7 +11,7 @@
 // to whole units, within the int range; the goods column is the empty column or one
 // GROUP_CONCAT of known expressions only (the template's words never reach the
 // statement); a joined value is the raw value with each field separator replaced by
-// the word and each line separator by the spec separator; a template that prints data
+// the word and each line separator by the SKU separator (`spec_separate_word`); a template that prints data
 // names a column one of the rows holds.
 #include <algorithm>
 #include <climits>
