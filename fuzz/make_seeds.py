@@ -513,7 +513,7 @@ put("import_sheet", "orders_own.csv", sheet(22, 0, "订单编号,商家编码,�
                                                    "T1,A-2,主仓,天猫,已发货,x,nick,张三,上海,138,\n"))
 put("import_sheet", "orders_other.csv", sheet(34, 0, "单据编号,商家编码,仓库,店铺名称,订单状态,数量,会员名称,收货人,收货地址,电话,制单日期\n"
                                                      "T9,A-1,主仓,京东,待审核,1,n,李,北京,139,2026-01-02\n"))
-put("import_sheet", "new_specs.csv", sheet(15, 0, "货品编号,商家编码,规格名称\nG1,A-1,红\n,A-2,\nG3,,蓝\n"))
+put("import_sheet", "new_skus.csv", sheet(15, 0, "货品编号,商家编码,规格名称\nG1,A-1,红\n,A-2,\nG3,,蓝\n"))
 put("import_sheet", "post_weights.xlsx",
     sheet(5, 1, xlsx('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'
                      '<row r="3"><c r="A3" t="inlineStr"><is><t> YT9 </t></is></c><c r="B3"><v>2.5</v></c></row>'
