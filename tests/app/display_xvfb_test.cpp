@@ -452,10 +452,26 @@ class DisplayXvfb : public ::testing::Test {
   // A click that opens something, once the window manager is done with the window's
   // focus and place (it has answered a question asked after them, so the element is
   // where the view says), then until it has opened.
+  // The server is asked too whether the spot is the window's: a window just opened
+  // can be mapped there after both have answered, and a click before goes under it.
   static bool ClickUntil(win::HWND h, const element& e, const std::function<bool()>& opened) {
     qvtest::WindowManagerPing ping;
     qvdisplay::RunUntil([&] { return ping.Answered(); }, kWait);
-    return ClickAt(ScreenRect(h, e)) && qvdisplay::RunUntil(opened, kWait);
+    win::RECT r = ScreenRect(h, e);
+    GtkWindow* gw = qvdisplay::gtk::WindowOf(win::GetAncestor(h, win::GA_ROOT));
+    GdkWindow* g = gw ? gtk_widget_get_window(GTK_WIDGET(gw)) : nullptr;
+    if (g) {
+      qvtest::WindowAtPoint at;
+      const unsigned long xid = gdk_x11_window_get_xid(g);
+      const bool there = qvdisplay::RunUntil(
+          [&] {
+            return !qvdisplay::gtk::AwaitingWindowManager() && qvdisplay::ElementScreenRect(h, e, &r) &&
+                   r.right > r.left && at.Shows(xid, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+          },
+          kWait);
+      EXPECT_TRUE(there) << "the spot to click never showed the window";
+    }
+    return ClickAt(r) && qvdisplay::RunUntil(opened, kWait);
   }
   static void Settle() {
     qvview::Pump();

@@ -210,6 +210,28 @@ bool WindowManagerPing::Answered() {
   return answered_;
 }
 
+WindowAtPoint::WindowAtPoint() : dpy_(XOpenDisplay(nullptr)) {}
+
+WindowAtPoint::~WindowAtPoint() {
+  if (dpy_) XCloseDisplay(static_cast<Display*>(dpy_));
+}
+
+bool WindowAtPoint::Shows(unsigned long xid, int x, int y) {
+  if (!dpy_) return true;  // nothing to ask: the click decides
+  Display* dpy = static_cast<Display*>(dpy_);
+  const Window root = DefaultRootWindow(dpy);
+  Window at = root;
+  // down the stack of mapped windows at the spot: the manager's frame, then the client
+  for (int depth = 0; depth < 32; ++depth) {
+    Window child = None;
+    int dx = 0, dy = 0;
+    if (!XTranslateCoordinates(dpy, root, at, x, y, &dx, &dy, &child) || child == None) break;
+    at = child;
+    if (at == xid) return true;
+  }
+  return at == xid;
+}
+
 std::vector<unsigned long> ShownXWindows() {
   std::vector<unsigned long> out;
   for (win::HWND t : win::GetThreadTopLevelWindows())

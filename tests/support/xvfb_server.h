@@ -56,6 +56,22 @@ class WindowManagerPing {
   bool answered_ = false;
 };
 
+// What the X server would give a click at a spot, asked on a connection of its own: a
+// freshly shown window is mapped, placed and on top only once the server says so, which
+// can come after the program and the window manager have answered everything asked.
+class WindowAtPoint {
+ public:
+  WindowAtPoint();
+  ~WindowAtPoint();
+  WindowAtPoint(const WindowAtPoint&) = delete;
+  WindowAtPoint& operator=(const WindowAtPoint&) = delete;
+  // Whether the deepest mapped window at (x, y) is `xid` or lies inside it.
+  bool Shows(unsigned long xid, int x, int y);
+
+ private:
+  void* dpy_ = nullptr;
+};
+
 // The X windows of the calling thread's shown top-level windows (mapped only).
 std::vector<unsigned long> ShownXWindows();
 
