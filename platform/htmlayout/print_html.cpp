@@ -293,6 +293,11 @@ class OwnStyle {
   NameMemo found_;
 };
 
+// The tags made here, each of the kind litehtml itself makes for it; any other tag is
+// left to litehtml.
+enum class Kind { None, Plain, Div, Cell, Row, Para, Table, Body };
+constexpr size_t kKinds = static_cast<size_t>(Kind::Body) + 1;
+
 // What litehtml's parse of an element's styles sets on the element (html_tag's own,
 // with the font and background it reads, and a table's): all of it follows from the
 // properties it is given and the parent's font. Elements whose chains are the same
@@ -336,7 +341,7 @@ class StyleChain {
   OwnStyle* own_;
   StyleChain* parent_;  // nullptr at the root
   NameMemo resolved_;
-  std::array<std::unique_ptr<ParsedFields>, 8> parsed_;
+  std::array<std::unique_ptr<ParsedFields>, kKinds> parsed_;
 };
 
 // One litehtml document's styles: its elements point into it, so it outlives them.
@@ -397,9 +402,6 @@ class Styled {
   StyleChain* chain_ = nullptr;
 };
 
-// The tags made here, each of the kind litehtml itself makes for it; any other tag is
-// left to litehtml.
-enum class Kind { None, Plain, Div, Cell, Row, Para, Table, Body };
 Kind SharedKind(std::string_view t) {
   static const std::set<std::string, std::less<>> kPlain = {
       "html", "span", "h1",  "h2",    "h3",    "h4",     "h5",     "h6",     "b",     "strong", "i",
