@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 
@@ -223,11 +224,132 @@ void SetColor(cairo_t* cr, const litehtml::web_color& c) {
 // presentational attributes, none of which sets the background position a
 // `background` shorthand would extend; a text naming var() depends on its element and
 // is parsed there.
-class StyleCache {
+//
+// litehtml asks every element for some fifty properties by name, each lookup a string
+// made and compared down the element's map, and an inherited one again at every
+// ancestor up to the root. An element holding nothing but its master declarations and
+// its inline style asks a set of declarations shared by every element of its kind
+// carrying the same text, whose answers are kept; while the tree is being parsed,
+// elements whose ancestors are all such share the answers of the whole chain too.
+
+// litehtml's property names, numbered as they are first asked. It names them by
+// literals, so a name is found by its address and confirmed by its text.
+class PropertyNames {
  public:
-  const litehtml::style* Find(const std::string& text) {
+  size_t Id(const char* name) {
+    auto [it, added] = byAddress_.try_emplace(name, 0);
+    if (added || texts_[it->second] != name) {
+      auto [at, made] = byText_.try_emplace(name, texts_.size());
+      if (made) texts_.push_back(name);
+      it->second = at->second;
+    }
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<const char*, size_t> byAddress_;
+  std::unordered_map<std::string, size_t> byText_;
+  std::vector<std::string> texts_;
+};
+
+// Answers kept by the name asked and whether it was asked as an inherited property.
+class NameMemo {
+ public:
+  template <class Resolve>
+  const char* Get(size_t id, bool inherited, Resolve&& resolve) {
+    const size_t at = id * 2 + (inherited ? 1 : 0);
+    if (at >= answers_.size()) answers_.resize(at + 16, &kUnasked);
+    if (answers_[at] == &kUnasked) answers_[at] = resolve();
+    return answers_[at];
+  }
+
+ private:
+  static inline const char kUnasked = 0;  // its address, never an answer
+  std::vector<const char*> answers_;  // nullptr: none, the caller's default
+};
+
+// litehtml's test for a value taken from the parent.
+bool IsInherit(const char* v) {
+  static constexpr char kInherit[] = "inherit";
+  for (size_t i = 0; i < sizeof kInherit - 1; ++i, ++v)
+    if (std::tolower(static_cast<unsigned char>(*v)) != kInherit[i]) return false;
+  return *v == 0;
+}
+
+// What an element of one kind carrying one inline style holds: its master declarations
+// with the inline ones over them.
+class OwnStyle {
+ public:
+  OwnStyle(const litehtml::style* master, const litehtml::style* inline_style) {
+    if (master) decls_ = *master;
+    if (inline_style) decls_.combine(*inline_style);
+  }
+  const char* Find(const char* name, size_t id) {
+    return found_.Get(id, false, [&] { return decls_.get_property(name); });
+  }
+
+ private:
+  litehtml::style decls_;
+  NameMemo found_;
+};
+
+// The tags made here, each of the kind litehtml itself makes for it; any other tag is
+// left to litehtml.
+enum class Kind { None, Plain, Div, Cell, Row, Para, Table, Body };
+constexpr size_t kKinds = static_cast<size_t>(Kind::Body) + 1;
+
+// What litehtml's parse of an element's styles sets on the element (html_tag's own,
+// with the font and background it reads, and a table's): all of it follows from the
+// properties it is given and the parent's font. Elements whose chains are the same
+// parse alike, so the first one's fields serve the others.
+#define QV_PARSED_FIELDS(X)                                                                                       \
+  X(m_margins) X(m_padding) X(m_borders) X(m_vertical_align) X(m_text_align) X(m_display) X(m_list_style_type)   \
+  X(m_list_style_position) X(m_white_space) X(m_float) X(m_clear) X(m_bg) X(m_el_position) X(m_line_height)     \
+  X(m_lh_predefined) X(m_font) X(m_font_size) X(m_font_metrics) X(m_css_margins) X(m_css_padding)              \
+  X(m_css_borders) X(m_css_width) X(m_css_height) X(m_css_min_width) X(m_css_min_height) X(m_css_max_width)    \
+  X(m_css_max_height) X(m_css_offsets) X(m_css_text_indent) X(m_overflow) X(m_visibility) X(m_z_index)         \
+  X(m_box_sizing) X(m_css_border_spacing_x) X(m_css_border_spacing_y) X(m_border_spacing_x)                    \
+  X(m_border_spacing_y) X(m_border_collapse)
+
+class ParsedFieldsOf : public litehtml::html_tag {
+ public:
+  struct Fields {
+#define QV_FIELD(f) decltype(ParsedFieldsOf::f) f;
+    QV_PARSED_FIELDS(QV_FIELD)
+#undef QV_FIELD
+  };
+};
+using ParsedFields = ParsedFieldsOf::Fields;
+
+// An element's declarations with its ancestors' above them, as litehtml resolves a
+// property: its own value, else (or for "inherit") the parent's for an inherited one.
+class StyleChain {
+ public:
+  StyleChain(OwnStyle* own, StyleChain* parent) : own_(own), parent_(parent) {}
+  // the parsed fields of the elements of one kind on this chain, once one is parsed
+  std::unique_ptr<ParsedFields>& parsed(size_t kind) { return parsed_[kind]; }
+  // nullptr: none up to the root, the caller's default
+  const char* Resolve(const char* name, size_t id, bool inherited) {
+    return resolved_.Get(id, inherited, [&] {
+      const char* v = own_->Find(name, id);
+      if (parent_ && ((v && IsInherit(v)) || (!v && inherited))) v = parent_->Resolve(name, id, inherited);
+      return v;
+    });
+  }
+
+ private:
+  OwnStyle* own_;
+  StyleChain* parent_;  // nullptr at the root
+  NameMemo resolved_;
+  std::array<std::unique_ptr<ParsedFields>, kKinds> parsed_;
+};
+
+// One litehtml document's styles: its elements point into it, so it outlives them.
+class StyleStore {
+ public:
+  // nullptr: parsed where it applies
+  const litehtml::style* Parsed(const std::string& text) {
     if (text.find("var(") != std::string::npos) return nullptr;
-    if (parsed_.size() >= kMax) parsed_.clear();
     auto [it, added] = parsed_.try_emplace(text);
     if (added) {
       it->second = std::make_unique<litehtml::style>();
@@ -235,15 +357,51 @@ class StyleCache {
     }
     return it->second.get();
   }
+  // nullptr: the element keeps its declarations itself, as a document of thousands of
+  // distinct style texts would keep more answers than it saves
+  OwnStyle* Own(const litehtml::style* master, const litehtml::style* inline_style) {
+    auto it = owns_.find({master, inline_style});
+    if (it != owns_.end()) return it->second.get();
+    if (owns_.size() >= kKept) return nullptr;
+    auto& made = owns_[{master, inline_style}];
+    made = std::make_unique<OwnStyle>(master, inline_style);
+    return made.get();
+  }
+  // nullptr: the element's ancestors are asked one by one
+  StyleChain* Chain(OwnStyle* own, StyleChain* parent) {
+    auto it = chains_.find({own, parent});
+    if (it != chains_.end()) return it->second.get();
+    if (chains_.size() >= kKept) return nullptr;
+    auto& made = chains_[{own, parent}];
+    made = std::make_unique<StyleChain>(own, parent);
+    return made.get();
+  }
+  size_t NameId(const char* name) { return names_.Id(name); }
+  // Whether litehtml is still parsing the elements' styles: after that it may move an
+  // element under a box of its own (a table's rows), and the chains no longer say
+  // where the element is.
+  bool parsing() const { return parsing_; }
+  void ParsingDone() { parsing_ = false; }
 
  private:
-  static constexpr size_t kMax = 4096;
+  static constexpr size_t kKept = 2048;
   std::unordered_map<std::string, std::unique_ptr<litehtml::style>> parsed_;
+  PropertyNames names_;
+  std::map<std::pair<const litehtml::style*, const litehtml::style*>, std::unique_ptr<OwnStyle>> owns_;
+  std::map<std::pair<OwnStyle*, StyleChain*>, std::unique_ptr<StyleChain>> chains_;
+  bool parsing_ = true;
 };
 
-// The tags made here, each of the kind litehtml itself makes for it; any other tag is
-// left to litehtml.
-enum class Kind { None, Plain, Div, Cell, Row, Para, Table, Body };
+// What the elements made here know of each other.
+class Styled {
+ public:
+  virtual ~Styled() = default;
+  StyleChain* chain() const { return chain_; }
+
+ protected:
+  StyleChain* chain_ = nullptr;
+};
+
 Kind SharedKind(std::string_view t) {
   static const std::set<std::string, std::less<>> kPlain = {
       "html", "span", "h1",  "h2",    "h3",    "h4",     "h5",     "h6",     "b",     "strong", "i",
@@ -312,17 +470,21 @@ class MasterSheet {
 // The element litehtml would make for the tag, taking its master declarations and its
 // inline style parsed once.
 template <class Base>
-class SharedStyle final : public Base {
+class SharedStyle final : public Base, public Styled {
  public:
-  SharedStyle(const std::shared_ptr<litehtml::document>& doc, const litehtml::style* master, StyleCache* cache)
-      : Base(doc), master_(master), cache_(cache) {}
+  SharedStyle(const std::shared_ptr<litehtml::document>& doc, const litehtml::style* master, StyleStore* store)
+      : Base(doc), master_(master), store_(store) {}
   // where litehtml would have applied the master sheet: before the attributes
   void parse_attributes() override {
-    if (master_) this->m_style.combine(*master_);
+    own_ = Shareable() ? store_->Own(master_, InlineStyle()) : nullptr;
+    if (!own_ && master_) this->m_style.combine(*master_);
     Base::parse_attributes();
   }
   void refresh_styles() override {
     Base::refresh_styles();
+    // what litehtml rebuilt is the element's own from now on
+    own_ = nullptr;
+    chain_ = nullptr;
     // what litehtml rebuilt holds no document rules (sheets never reach it): the
     // master's declarations go back under it
     if (!master_) return;
@@ -331,18 +493,47 @@ class SharedStyle final : public Base {
     this->m_style.combine(rebuilt);
   }
   void parse_styles(bool is_reparse) override {
-    auto it = this->m_attrs.find("style");
-    const litehtml::style* parsed = it != this->m_attrs.end() ? cache_->Find(it->second) : nullptr;
-    if (!parsed) {
-      Base::parse_styles(is_reparse);
+    chain_ = nullptr;
+    if (own_ && !is_reparse && store_->parsing()) {
+      litehtml::element::ptr parent = this->parent();
+      if (!parent) {
+        chain_ = store_->Chain(own_, nullptr);
+      } else if (auto* styled = dynamic_cast<const Styled*>(parent.get()); styled && styled->chain()) {
+        chain_ = store_->Chain(own_, styled->chain());
+      }
+    }
+    if (chain_) {
+      // the element's own part, then its children's, as litehtml orders them
+      std::unique_ptr<ParsedFields>& parsed = chain_->parsed(static_cast<size_t>(KindOf()));
+      if (parsed) {
+        Load(*parsed);
+      } else {
+        ParseOwn(true);
+        parsed = std::make_unique<ParsedFields>();
+        Save(*parsed);
+      }
+      for (auto& kid : this->m_children) kid->parse_styles();
+      // the root's parse ends after all its descendants': litehtml may rearrange the
+      // tree from here on
+      if (!this->have_parent()) store_->ParsingDone();
       return;
     }
-    // the base parses the attribute itself: it is away while the base reads the rest
-    std::string text = std::move(it->second);
-    this->m_attrs.erase(it);
-    this->m_style.combine(*parsed);
-    Base::parse_styles(is_reparse);
-    this->m_attrs["style"] = std::move(text);
+    ParseOwn(is_reparse);
+  }
+  const char* get_style_property(const char* name, bool inherited, const char* def) const override {
+    if (!own_) return Base::get_style_property(name, inherited, def);
+    if (!name) return def;
+    const size_t id = store_->NameId(name);
+    const char* v;
+    if (chain_ && store_->parsing()) {
+      v = chain_->Resolve(name, id, inherited);
+    } else {
+      v = own_->Find(name, id);
+      if ((v && IsInherit(v)) || (!v && inherited)) {
+        if (litehtml::element::ptr parent = this->parent()) v = parent->get_style_property(name, inherited, def);
+      }
+    }
+    return v ? v : def;
   }
   int render(int x, int y, int max_width, bool second_pass) override {
     int height = Base::render(x, y, max_width, second_pass);
@@ -386,23 +577,110 @@ class SharedStyle final : public Base {
     return false;
   }
 
+  // litehtml's parse, taking the inline style parsed once; `is_reparse`: the element's
+  // own part only
+  void ParseOwn(bool is_reparse) {
+    auto it = this->m_attrs.find("style");
+    const litehtml::style* parsed = own_ || it == this->m_attrs.end() ? nullptr : store_->Parsed(it->second);
+    if (!own_ && !parsed) {
+      Base::parse_styles(is_reparse);
+      return;
+    }
+    // the base parses the attribute itself: it is away while the base reads the rest
+    const bool hidden = it != this->m_attrs.end();
+    std::string text;
+    if (hidden) {
+      text = std::move(it->second);
+      this->m_attrs.erase(it);
+    }
+    if (parsed) this->m_style.combine(*parsed);
+    Base::parse_styles(is_reparse);
+    if (hidden) this->m_attrs["style"] = std::move(text);
+  }
+  void Save(ParsedFields& p) const {
+#define QV_SAVE(f) p.f = this->f;
+    QV_PARSED_FIELDS(QV_SAVE)
+#undef QV_SAVE
+  }
+  // What parsing does beyond the fields: a table's parts are listed for the document
+  // to complete the tables; the images named were loaded for the first element.
+  void Load(const ParsedFields& p) {
+#define QV_LOAD(f) this->f = p.f;
+    QV_PARSED_FIELDS(QV_LOAD)
+#undef QV_LOAD
+    switch (this->m_display) {
+      case litehtml::display_table:
+      case litehtml::display_inline_table:
+      case litehtml::display_table_caption:
+      case litehtml::display_table_cell:
+      case litehtml::display_table_column:
+      case litehtml::display_table_column_group:
+      case litehtml::display_table_footer_group:
+      case litehtml::display_table_header_group:
+      case litehtml::display_table_row:
+      case litehtml::display_table_row_group:
+        this->get_document()->add_tabular(this->shared_from_this());
+        break;
+      default: break;
+    }
+  }
+  static constexpr Kind KindOf() {
+    if constexpr (std::is_same_v<Base, litehtml::el_div>) return Kind::Div;
+    else if constexpr (std::is_same_v<Base, litehtml::el_td>) return Kind::Cell;
+    else if constexpr (std::is_same_v<Base, litehtml::el_tr>) return Kind::Row;
+    else if constexpr (std::is_same_v<Base, litehtml::el_para>) return Kind::Para;
+    else if constexpr (std::is_same_v<Base, litehtml::el_table>) return Kind::Table;
+    else if constexpr (std::is_same_v<Base, litehtml::el_body>) return Kind::Body;
+    else return Kind::Plain;
+  }
+
+  // The attributes litehtml turns into declarations for the kind.
+  static bool StyleAttribute(std::string_view name) {
+    auto any = [&](std::initializer_list<std::string_view> names) {
+      return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    switch (KindOf()) {
+      case Kind::Div:
+      case Kind::Para: return any({"align"});
+      case Kind::Table: return any({"width", "align", "cellspacing", "border", "bgcolor"});
+      case Kind::Cell: return any({"width", "background", "align", "bgcolor", "valign"});
+      case Kind::Row: return any({"align", "valign", "bgcolor"});
+      default: return false;
+    }
+  }
+  // Whether the element holds nothing but its master declarations and its inline style:
+  // no sheet rule reached it, no attribute litehtml reads for style is there, and the
+  // style text parses alike everywhere.
+  bool Shareable() {
+    if (!this->m_used_styles.empty()) return false;
+    for (const auto& [name, value] : this->m_attrs)
+      if (StyleAttribute(name)) return false;
+    auto it = this->m_attrs.find("style");
+    return it == this->m_attrs.end() || store_->Parsed(it->second);
+  }
+  const litehtml::style* InlineStyle() {
+    auto it = this->m_attrs.find("style");
+    return it == this->m_attrs.end() ? nullptr : store_->Parsed(it->second);
+  }
+
   const litehtml::style* master_;
-  StyleCache* cache_;
+  StyleStore* store_;
+  OwnStyle* own_ = nullptr;  // shared declarations, when the element holds no others
   bool spread_ = false;
 };
 
 std::shared_ptr<litehtml::element> SharedStyleElement(const char* tag, const std::shared_ptr<litehtml::document>& doc,
-                                                      StyleCache* cache) {
+                                                      StyleStore* store) {
   const std::string_view t = tag ? tag : "";
   const litehtml::style* m = MasterSheet::Get().Find(t);
   switch (SharedKind(t)) {
-    case Kind::Div: return std::make_shared<SharedStyle<litehtml::el_div>>(doc, m, cache);
-    case Kind::Cell: return std::make_shared<SharedStyle<litehtml::el_td>>(doc, m, cache);
-    case Kind::Row: return std::make_shared<SharedStyle<litehtml::el_tr>>(doc, m, cache);
-    case Kind::Para: return std::make_shared<SharedStyle<litehtml::el_para>>(doc, m, cache);
-    case Kind::Table: return std::make_shared<SharedStyle<litehtml::el_table>>(doc, m, cache);
-    case Kind::Body: return std::make_shared<SharedStyle<litehtml::el_body>>(doc, m, cache);
-    case Kind::Plain: return std::make_shared<SharedStyle<litehtml::html_tag>>(doc, m, cache);
+    case Kind::Div: return std::make_shared<SharedStyle<litehtml::el_div>>(doc, m, store);
+    case Kind::Cell: return std::make_shared<SharedStyle<litehtml::el_td>>(doc, m, store);
+    case Kind::Row: return std::make_shared<SharedStyle<litehtml::el_tr>>(doc, m, store);
+    case Kind::Para: return std::make_shared<SharedStyle<litehtml::el_para>>(doc, m, store);
+    case Kind::Table: return std::make_shared<SharedStyle<litehtml::el_table>>(doc, m, store);
+    case Kind::Body: return std::make_shared<SharedStyle<litehtml::el_body>>(doc, m, store);
+    case Kind::Plain: return std::make_shared<SharedStyle<litehtml::html_tag>>(doc, m, store);
     case Kind::None: break;
   }
   return nullptr;
@@ -440,6 +718,8 @@ class Container : public litehtml::document_container {
     g_object_unref(measure_);
   }
 
+  // Where the elements being made keep their styles.
+  void SetStyles(StyleStore* styles) { styles_ = styles; }
   void SetPage(int w, int h) {
     page_w_ = w;
     page_h_ = h;
@@ -705,7 +985,7 @@ class Container : public litehtml::document_container {
   void get_client_rect(litehtml::position& client) const override { client = {0, 0, page_w_, page_h_}; }
   std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map&,
                                                     const std::shared_ptr<litehtml::document>& doc) override {
-    return SharedStyleElement(tag, doc, &styles_);
+    return styles_ ? SharedStyleElement(tag, doc, styles_) : nullptr;
   }
   void get_media_features(litehtml::media_features& media) const override {
     media.type = litehtml::media_type_print;
@@ -845,7 +1125,7 @@ class Container : public litehtml::document_container {
   litehtml::web_color textColor_;
   std::vector<litehtml::position> textClips_;
   std::map<std::string, std::unique_ptr<Image>> images_;
-  StyleCache styles_;
+  StyleStore* styles_ = nullptr;
 };
 
 // ---- the engine's tree as markup for litehtml ----
@@ -1160,7 +1440,10 @@ class HtmlPrintDocument : public PrintDocument {
     std::string html;
     Serialize(root, *doc_, html);
     container_.SetPage(layout_width, layout_height);
+    styles_ = std::make_unique<StyleStore>();
+    container_.SetStyles(styles_.get());
     lh_ = litehtml::document::createFromUTF8(html.c_str(), &container_, &ctx_);
+    container_.SetStyles(nullptr);
     if (!lh_) return 0;
     lh_->render(layout_width);
     std::vector<Box> atoms;
@@ -1213,12 +1496,14 @@ class HtmlPrintDocument : public PrintDocument {
     cuts_.Restore();
     cuts_ = PageCuts();
     lh_.reset();
+    styles_.reset();
     tops_.clear();
   }
 
   std::unique_ptr<Document> doc_;
   Container container_;
   litehtml::context ctx_;
+  std::unique_ptr<StyleStore> styles_;  // before lh_: its elements point into it
   litehtml::document::ptr lh_;
   std::vector<int> tops_;
   int height_ = 0, layout_w_ = 0, layout_h_ = 0, device_w_ = 0, device_h_ = 0;

@@ -400,14 +400,15 @@ TEST_F(PrintContent, LongChineseTextWrapsInsideThePrintableWidth) {
 
 // Where each word of page 1 starts, in points, by its text.
 struct WordBox {
-  double x = -1, y = -1;
+  double x = -1, y = -1, right = -1, bottom = -1;
 };
 std::map<std::string, WordBox> WordBoxes(const std::string& pdf) {
   std::map<std::string, WordBox> out;
   std::string html = Shell("pdftotext -bbox -f 1 -l 1 " + Quote(pdf) + " -");
-  std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+  std::regex word(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
   for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-    out[(*it)[3]] = {std::stod((*it)[1]), std::stod((*it)[2])};
+    out[(*it)[5]] = {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])};
   return out;
 }
 
@@ -435,6 +436,43 @@ TEST_F(PrintContent, ElementsOfOneStyleEachPrintWithIt) {
   EXPECT_NEAR(words["ITEM"].x - words["REF"].x, 40 * 0.75, 1.0) << "a list's padding";
   EXPECT_GT(words["LINEB"].y, words["LINEA"].y + 5) << "a line break";
   EXPECT_NEAR(words["LINEB"].x, words["REF"].x, 0.5);
+}
+
+TEST_F(PrintContent, NotesOfOneShapeEachPrintWithTheirOwnStyles) {
+  // one job of notes made from one template, each note styled its own way: the later
+  // notes' elements take their own declarations, not the first one's, and a note's
+  // cells take what their note gives them
+  auto note = [](const char* panel, const char* cell, const std::string& tag) {
+    return "<div class=panel style='" + std::string(panel) + "'><p>" + tag +
+           "P</p><table style='width:100%;border-spacing:0'><tr><td style='" + cell + "'>" + tag +
+           "C</td></tr></table></div>";
+  };
+  auto doc = Load("<html><body style='margin:0'>" + note("", "", "REF") + note("text-align:right", "", "RIGHT") +
+                  note("padding-left:150px", "padding-left:150px", "PAD") + note("font-size:40px", "", "BIG") +
+                  // presentational attributes, which litehtml reads on its own
+                  "<div class=panel align=right><p>ATTRP</p><table style='width:100%;border-spacing:0'><tr>"
+                  "<td align=right>ATTRC</td></tr></table></div>" +
+                  note("", "", "LAST") + "</body></html>");
+  int job = Print(*doc);
+  ASSERT_GT(job, 0);
+  auto words = WordBoxes(Pdf(job));
+  for (const char* w :
+       {"REFP", "REFC", "RIGHTP", "RIGHTC", "PADP", "PADC", "BIGP", "BIGC", "ATTRP", "ATTRC", "LASTP", "LASTC"})
+    ASSERT_TRUE(words.count(w)) << w;
+  const double indent = 150 * 0.75;  // a layout pixel is 1/96 inch
+  const double height = words["REFP"].bottom - words["REFP"].y;
+  EXPECT_GT(words["RIGHTP"].x, words["REFP"].x + 300) << "the note's alignment";
+  EXPECT_GT(words["RIGHTC"].x, words["REFC"].x + 300) << "inherited by its cells";
+  EXPECT_NEAR(words["PADP"].x - words["REFP"].x, indent, 1.0);
+  EXPECT_NEAR(words["PADC"].x - words["REFC"].x, 2 * indent, 1.0) << "the note's padding and the cell's";
+  EXPECT_GT(words["BIGP"].bottom - words["BIGP"].y, 2 * height) << "the note's font size";
+  EXPECT_GT(words["BIGC"].bottom - words["BIGC"].y, 2 * height) << "inherited by its cells";
+  EXPECT_GT(words["ATTRP"].x, words["REFP"].x + 300) << "a block's align attribute";
+  EXPECT_GT(words["ATTRC"].x, words["REFC"].x + 300) << "a cell's align attribute";
+  for (const char* w : {"LASTP", "LASTC"}) {
+    EXPECT_NEAR(words[w].x, words[std::string("REF") + w[4]].x, 0.5) << w << " as the first note";
+    EXPECT_NEAR(words[w].bottom - words[w].y, height, 0.5) << w;
+  }
 }
 
 // A table of a given width lays its columns out as the screen does: columns without a
