@@ -210,8 +210,8 @@ class decimal {
           (static_cast<uint32_t>(ta) - kAdd.shiftA[i]) | (static_cast<uint64_t>(m) << 63));
     return true;
   }
-  // Products of coefficients below 2^31 have at most 19 digits: nothing to round.
   static bool NearZeroExp(uint64_t tag) { return static_cast<uint32_t>(tag) + 60 <= 120; }
+  // Products of coefficients below 2^31 have at most 19 digits: nothing to round.
   static bool InlineMul(const decimal& a, const decimal& b, decimal& r) {
     const uint64_t ta = a.tag(), tb = b.tag();
     if (__builtin_expect(!(((a.coef() | b.coef()) >> 31) == 0 && NearZeroExp(ta) && NearZeroExp(tb)), 0)) return false;
