@@ -80,10 +80,7 @@ void Raise(uint32_t status) {
 struct DecimalOps {
   static decimal Make(bool neg, decimal::Kind kind, uint64_t coef, int64_t exp) {
     decimal d;
-    d.neg_ = neg;
-    d.kind_ = kind;
-    d.coef_ = coef;
-    d.exp_ = static_cast<int32_t>(exp);
+    d.Set(coef, decimal::Tag(neg, kind, static_cast<int32_t>(exp)));
     return d;
   }
   static decimal NaN() { return Make(false, decimal::kQNaN, 0, 0); }
@@ -147,15 +144,15 @@ struct DecimalOps {
   static bool CheckNaNs(const decimal& a, const decimal& b, decimal& r, uint32_t& st) {
     if (!a.IsNaN() && !b.IsNaN()) return false;
     const decimal* src;
-    if (a.kind_ == decimal::kSNaN) {
+    if (a.kind() == decimal::kSNaN) {
       src = &a;
-    } else if (b.kind_ == decimal::kSNaN) {
+    } else if (b.kind() == decimal::kSNaN) {
       src = &b;
     } else {
       src = a.IsNaN() ? &a : &b;
     }
-    if (src->kind_ == decimal::kSNaN) st |= kInvalidOperation;
-    r = Make(src->neg_, decimal::kQNaN, src->coef_, 0);
+    if (src->kind() == decimal::kSNaN) st |= kInvalidOperation;
+    r = Make(src->neg(), decimal::kQNaN, src->coef(), 0);
     return true;
   }
   static bool CheckNaN(const decimal& a, decimal& r, uint32_t& st) { return CheckNaNs(a, a, r, st); }
@@ -164,33 +161,33 @@ struct DecimalOps {
     decimal b = bIn;
     decimal r;
     if (CheckNaNs(a, b, r, st)) return r;
-    if (subtract) b.neg_ = !b.neg_;
-    if (a.kind_ == decimal::kInf || b.kind_ == decimal::kInf) {
-      if (a.kind_ == decimal::kInf && b.kind_ == decimal::kInf && a.neg_ != b.neg_) {
+    if (subtract) b.SetNeg(!b.neg());
+    if (a.kind() == decimal::kInf || b.kind() == decimal::kInf) {
+      if (a.kind() == decimal::kInf && b.kind() == decimal::kInf && a.neg() != b.neg()) {
         st |= kInvalidOperation;
         return NaN();
       }
-      return a.kind_ == decimal::kInf ? Inf(a.neg_) : Inf(b.neg_);
+      return a.kind() == decimal::kInf ? Inf(a.neg()) : Inf(b.neg());
     }
     // big has the larger exponent
     const decimal* big = &a;
     const decimal* small = &b;
-    if (a.exp_ < b.exp_) std::swap(big, small);
-    int64_t d = static_cast<int64_t>(big->exp_) - small->exp_;
-    u128 cb = big->coef_, cs = small->coef_;
+    if (a.exp() < b.exp()) std::swap(big, small);
+    int64_t d = static_cast<int64_t>(big->exp()) - small->exp();
+    u128 cb = big->coef(), cs = small->coef();
     i128 exp;
     bool sticky = false;
     if (cb == 0) {
-      exp = small->exp_;
+      exp = small->exp();
       cb = 0;
     } else if (d <= 38 - Digits(cb)) {
       cb *= kPow10.v[d];
-      exp = small->exp_;
+      exp = small->exp();
     } else {
       // Widen big to 38 digits; small loses its digits below that scale.
       int s = 38 - Digits(cb);
       cb *= kPow10.v[s];
-      exp = static_cast<i128>(big->exp_) - s;
+      exp = static_cast<i128>(big->exp()) - s;
       int64_t k = d - s;
       u128 q = k > 38 ? 0 : cs / kPow10.v[k];
       bool lost = k > 38 ? cs != 0 : cs % kPow10.v[k] != 0;
@@ -198,23 +195,23 @@ struct DecimalOps {
         sticky = true;
         // a - (q + f) with 0 < f < 1 is (a - q - 1) + (1 - f): keep the
         // fraction positive so rounding the integer part stays exact.
-        if (big->neg_ != small->neg_) ++q;
+        if (big->neg() != small->neg()) ++q;
       }
       cs = q;
     }
     bool neg;
     u128 c;
-    if (big->neg_ == small->neg_) {
+    if (big->neg() == small->neg()) {
       c = cb + cs;
-      neg = big->neg_;
+      neg = big->neg();
     } else if (cb >= cs) {
       c = cb - cs;
-      neg = big->neg_;
+      neg = big->neg();
     } else {
       c = cs - cb;
-      neg = small->neg_;
+      neg = small->neg();
     }
-    if (c == 0 && !sticky && big->neg_ != small->neg_) neg = false;
+    if (c == 0 && !sticky && big->neg() != small->neg()) neg = false;
     return Finalize(neg, c, exp, st, sticky);
   }
 
@@ -227,11 +224,11 @@ struct DecimalOps {
 
   // The sum when aligning and adding stay within 64 bits and 19 digits.
   static bool FastAddSub(const decimal& a, const decimal& b, bool subtract, decimal& r) {
-    if ((a.kind_ | b.kind_) != decimal::kFinite || !FastExp(a.exp_) || !FastExp(b.exp_)) return false;
+    if ((a.kind() | b.kind()) != decimal::kFinite || !FastExp(a.exp()) || !FastExp(b.exp())) return false;
     // big has the larger exponent; on a tie it is a, as in AddSub.
-    uint64_t cb = a.coef_, cs = b.coef_;
-    bool nb = a.neg_, ns = b.neg_ != subtract;
-    int64_t eb = a.exp_, es = b.exp_;
+    uint64_t cb = a.coef(), cs = b.coef();
+    bool nb = a.neg(), ns = b.neg() != subtract;
+    int64_t eb = a.exp(), es = b.exp();
     if (eb < es) {
       std::swap(cb, cs);
       std::swap(nb, ns);
@@ -261,11 +258,11 @@ struct DecimalOps {
   // The product when its exponent is in the everyday range; rounded once when it
   // has more than 19 digits.
   static bool FastMul(const decimal& a, const decimal& b, decimal& r) {
-    if ((a.kind_ | b.kind_) != decimal::kFinite) return false;
-    const int64_t e = static_cast<int64_t>(a.exp_) + b.exp_;
+    if ((a.kind() | b.kind()) != decimal::kFinite) return false;
+    const int64_t e = static_cast<int64_t>(a.exp()) + b.exp();
     if (!FastExp(e)) return false;
-    const u128 c = static_cast<u128>(a.coef_) * b.coef_;
-    const bool neg = a.neg_ != b.neg_;
+    const u128 c = static_cast<u128>(a.coef()) * b.coef();
+    const bool neg = a.neg() != b.neg();
     if (c < kPow10.v[kPrec]) {
       r = Make(neg, decimal::kFinite, static_cast<uint64_t>(c), e);
       return true;
@@ -278,51 +275,51 @@ struct DecimalOps {
   static decimal Mul(const decimal& a, const decimal& b, uint32_t& st) {
     decimal r;
     if (CheckNaNs(a, b, r, st)) return r;
-    bool neg = a.neg_ != b.neg_;
-    if (a.kind_ == decimal::kInf || b.kind_ == decimal::kInf) {
+    bool neg = a.neg() != b.neg();
+    if (a.kind() == decimal::kInf || b.kind() == decimal::kInf) {
       if (a.IsZero() || b.IsZero()) {
         st |= kInvalidOperation;
         return NaN();
       }
       return Inf(neg);
     }
-    u128 c = static_cast<u128>(a.coef_) * b.coef_;
-    return Finalize(neg, c, static_cast<i128>(a.exp_) + b.exp_, st);
+    u128 c = static_cast<u128>(a.coef()) * b.coef();
+    return Finalize(neg, c, static_cast<i128>(a.exp()) + b.exp(), st);
   }
 
   static decimal Div(const decimal& a, const decimal& b, uint32_t& st) {
     decimal r;
     if (CheckNaNs(a, b, r, st)) return r;
-    bool neg = a.neg_ != b.neg_;
-    if (a.kind_ == decimal::kInf && b.kind_ == decimal::kInf) {
+    bool neg = a.neg() != b.neg();
+    if (a.kind() == decimal::kInf && b.kind() == decimal::kInf) {
       st |= kInvalidOperation;
       return NaN();
     }
-    if (a.kind_ == decimal::kInf) return Inf(neg);
-    if (b.kind_ == decimal::kInf) {
+    if (a.kind() == decimal::kInf) return Inf(neg);
+    if (b.kind() == decimal::kInf) {
       st |= kClamped;
       return Make(neg, decimal::kFinite, 0, kEtiny);
     }
-    if (b.coef_ == 0) {
-      if (a.coef_ == 0) {
+    if (b.coef() == 0) {
+      if (a.coef() == 0) {
         st |= kDivisionUndefined;
         return NaN();
       }
       st |= kDivisionByZero;
       return Inf(neg);
     }
-    i128 ideal = static_cast<i128>(a.exp_) - b.exp_;
-    if (a.coef_ == 0) return Finalize(neg, 0, ideal, st);
+    i128 ideal = static_cast<i128>(a.exp()) - b.exp();
+    if (a.coef() == 0) return Finalize(neg, 0, ideal, st);
     // Quotient to precision + 1 or 2 digits, then round once.
-    int shift = Digits(b.coef_) - Digits(a.coef_) + kPrec + 1;  // 2..38
+    int shift = Digits(b.coef()) - Digits(a.coef()) + kPrec + 1;  // 2..38
     int s1 = shift < 19 ? shift : 19;
     int s2 = shift - s1;
-    u128 n1 = static_cast<u128>(a.coef_) * kPow10.v[s1];
-    u128 q = n1 / b.coef_, rem = n1 % b.coef_;
+    u128 n1 = static_cast<u128>(a.coef()) * kPow10.v[s1];
+    u128 q = n1 / b.coef(), rem = n1 % b.coef();
     if (s2 > 0) {
       u128 n2 = rem * kPow10.v[s2];
-      q = q * kPow10.v[s2] + n2 / b.coef_;
-      rem = n2 % b.coef_;
+      q = q * kPow10.v[s2] + n2 / b.coef();
+      rem = n2 % b.coef();
     }
     i128 exp = ideal - shift;
     if (rem != 0) {
@@ -344,10 +341,10 @@ struct DecimalOps {
   static decimal ToIntegral(const decimal& a, bool floor, uint32_t& st) {
     decimal r;
     if (CheckNaN(a, r, st)) return r;
-    if (a.kind_ == decimal::kInf || a.exp_ >= 0) return a;
-    if (a.coef_ == 0) return Make(a.neg_, decimal::kFinite, 0, 0);
-    int64_t shift = -static_cast<int64_t>(a.exp_);
-    u128 c = a.coef_;
+    if (a.kind() == decimal::kInf || a.exp() >= 0) return a;
+    if (a.coef() == 0) return Make(a.neg(), decimal::kFinite, 0, 0);
+    int64_t shift = -static_cast<int64_t>(a.exp());
+    u128 c = a.coef();
     u128 q;
     bool rest;
     if (shift > 38) {
@@ -359,8 +356,8 @@ struct DecimalOps {
       rest = rm != 0;
       if (!floor && rm != 0 && rm >= kPow10.v[shift] / 2) ++q;
     }
-    if (floor && rest && a.neg_) ++q;
-    return Make(a.neg_, decimal::kFinite, static_cast<uint64_t>(q), 0);
+    if (floor && rest && a.neg()) ++q;
+    return Make(a.neg(), decimal::kFinite, static_cast<uint64_t>(q), 0);
   }
 
   // -1, 0, 1; NaN is an invalid operation.
@@ -371,25 +368,25 @@ struct DecimalOps {
     }
     bool az = a.IsZero(), bz = b.IsZero();
     if (az && bz) return 0;
-    if (az) return b.neg_ ? 1 : -1;
-    if (bz) return a.neg_ ? -1 : 1;
-    if (a.neg_ != b.neg_) return a.neg_ ? -1 : 1;
+    if (az) return b.neg() ? 1 : -1;
+    if (bz) return a.neg() ? -1 : 1;
+    if (a.neg() != b.neg()) return a.neg() ? -1 : 1;
     int mag = CmpAbs(a, b);
-    return a.neg_ ? -mag : mag;
+    return a.neg() ? -mag : mag;
   }
   // Both non-zero or infinite.
   static int CmpAbs(const decimal& a, const decimal& b) {
-    bool ai = a.kind_ == decimal::kInf, bi = b.kind_ == decimal::kInf;
+    bool ai = a.kind() == decimal::kInf, bi = b.kind() == decimal::kInf;
     if (ai || bi) return ai == bi ? 0 : (ai ? 1 : -1);
-    int64_t adja = static_cast<int64_t>(a.exp_) + Digits(a.coef_) - 1;
-    int64_t adjb = static_cast<int64_t>(b.exp_) + Digits(b.coef_) - 1;
+    int64_t adja = static_cast<int64_t>(a.exp()) + Digits(a.coef()) - 1;
+    int64_t adjb = static_cast<int64_t>(b.exp()) + Digits(b.coef()) - 1;
     if (adja != adjb) return adja < adjb ? -1 : 1;
     // Same magnitude order: align (difference is below 19 digits).
-    u128 ca = a.coef_, cb = b.coef_;
-    if (a.exp_ > b.exp_) {
-      ca *= kPow10.v[a.exp_ - b.exp_];
-    } else if (b.exp_ > a.exp_) {
-      cb *= kPow10.v[b.exp_ - a.exp_];
+    u128 ca = a.coef(), cb = b.coef();
+    if (a.exp() > b.exp()) {
+      ca *= kPow10.v[a.exp() - b.exp()];
+    } else if (b.exp() > a.exp()) {
+      cb *= kPow10.v[b.exp() - a.exp()];
     }
     return ca == cb ? 0 : (ca < cb ? -1 : 1);
   }
@@ -397,23 +394,23 @@ struct DecimalOps {
   // Integer value of an integral finite value, or false.
   static bool IntegerValue(const decimal& a, i128& out) {
     if (!a.IsFinite()) return false;
-    if (a.coef_ == 0) {
+    if (a.coef() == 0) {
       out = 0;
       return true;
     }
-    u128 c = a.coef_;
-    if (a.exp_ < 0) {
-      int64_t s = -static_cast<int64_t>(a.exp_);
+    u128 c = a.coef();
+    if (a.exp() < 0) {
+      int64_t s = -static_cast<int64_t>(a.exp());
       if (s > 19 || c % kPow10.v[s] != 0) return false;
       c /= kPow10.v[s];
-    } else if (a.exp_ > 0) {
-      if (a.exp_ > 19) {
-        out = a.neg_ ? -static_cast<i128>(kPow10.v[38]) : static_cast<i128>(kPow10.v[38]);
+    } else if (a.exp() > 0) {
+      if (a.exp() > 19) {
+        out = a.neg() ? -static_cast<i128>(kPow10.v[38]) : static_cast<i128>(kPow10.v[38]);
         return true;  // far out of any range a caller asks for
       }
-      c *= kPow10.v[a.exp_];
+      c *= kPow10.v[a.exp()];
     }
-    out = a.neg_ ? -static_cast<i128>(c) : static_cast<i128>(c);
+    out = a.neg() ? -static_cast<i128>(c) : static_cast<i128>(c);
     return true;
   }
 
@@ -550,21 +547,21 @@ struct DecimalOps {
     return Finalize(neg, c, exp, st, sticky);
   }
 
-  static std::string CoefString(const decimal& a) { return std::to_string(a.coef_); }
+  static std::string CoefString(const decimal& a) { return std::to_string(a.coef()); }
 
   static std::string Format(const decimal& a, std::string_view spec, bool* ok);
 
   static std::string ToSci(const decimal& a) {
-    std::string out = a.neg_ ? "-" : "";
-    if (a.kind_ == decimal::kInf) return out + "Infinity";
+    std::string out = a.neg() ? "-" : "";
+    if (a.kind() == decimal::kInf) return out + "Infinity";
     if (a.IsNaN()) {
-      out += a.kind_ == decimal::kSNaN ? "sNaN" : "NaN";
-      if (a.coef_ != 0) out += CoefString(a);
+      out += a.kind() == decimal::kSNaN ? "sNaN" : "NaN";
+      if (a.coef() != 0) out += CoefString(a);
       return out;
     }
     std::string c = CoefString(a);
     int64_t len = static_cast<int64_t>(c.size());
-    int64_t exp = a.exp_;
+    int64_t exp = a.exp();
     int64_t adj = exp + len - 1;
     if (exp <= 0 && adj >= -6) {
       if (exp == 0) return out + c;
@@ -617,9 +614,9 @@ decimal::decimal(const std::wstring& text)
     : decimal(text.find(L'\0') == std::wstring::npos ? FromWideQuiet(text.c_str()) : decimal()) {}
 
 decimal::decimal(int v) : decimal(static_cast<long long>(v)) {}
-decimal::decimal(unsigned int v) : coef_(v) {}
-decimal::decimal(long long v) : neg_(v < 0) {
-  coef_ = v < 0 ? static_cast<uint64_t>(-(v + 1)) + 1 : static_cast<uint64_t>(v);
+decimal::decimal(unsigned int v) : bits_(v) {}
+decimal::decimal(long long v) {
+  Set(v < 0 ? static_cast<uint64_t>(-(v + 1)) + 1 : static_cast<uint64_t>(v), Tag(v < 0, kFinite, 0));
 }
 decimal::decimal(unsigned long long v) {
   uint32_t st = 0;
@@ -711,7 +708,7 @@ decimal decimal::operator-() const {
   }
   r = *this;
   // Negating zero gives +0, as 0 - x would.
-  r.neg_ = IsZero() ? false : !neg_;
+  r.SetNeg(IsZero() ? false : !neg());
   return r;
 }
 
@@ -731,7 +728,7 @@ decimal decimal::Abs() const {
     return r;
   }
   r = *this;
-  r.neg_ = false;
+  r.SetNeg(false);
   return r;
 }
 
@@ -785,25 +782,25 @@ std::string decimal::ToString(int digits) const {
   if (digits == 0) {
     // All its digits, as "f" prints them, without reading a format: the point placed
     // by the exponent, zeros filled in on either side.
-    if (kind_ != kFinite || exp_ < -60 || exp_ > 60) return FormatNarrow("f");
-    char coef[20];
-    const auto [end, ec] = std::to_chars(coef, coef + sizeof coef, coef_);
-    const int64_t n = end - coef;
-    const int64_t point = coef_ == 0 && exp_ > 0 ? 1 : n + exp_;  // digits before the point
+    if (kind() != kFinite || exp() < -60 || exp() > 60) return FormatNarrow("f");
+    char text[20];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, coef());
+    const int64_t n = end - text;
+    const int64_t point = coef() == 0 && exp() > 0 ? 1 : n + exp();  // digits before the point
     std::string out;
-    out.reserve(static_cast<size_t>(n + (exp_ > 0 ? exp_ : -exp_) + 3));
-    if (neg_) out += '-';
+    out.reserve(static_cast<size_t>(n + (exp() > 0 ? exp() : -exp()) + 3));
+    if (neg()) out += '-';
     if (point <= 0) {
       out += "0.";
       out.append(static_cast<size_t>(-point), '0');
-      out.append(coef, end);
+      out.append(text, end);
     } else if (point >= n) {
-      out.append(coef, end);
-      if (coef_ != 0) out.append(static_cast<size_t>(point - n), '0');
+      out.append(text, end);
+      if (coef() != 0) out.append(static_cast<size_t>(point - n), '0');
     } else {
-      out.append(coef, static_cast<size_t>(point));
+      out.append(text, static_cast<size_t>(point));
       out += '.';
-      out.append(coef + point, end);
+      out.append(text + point, end);
     }
     return out;
   }
@@ -1087,16 +1084,16 @@ std::string DecimalOps::Format(const decimal& a, std::string_view specText, bool
       spec.align = '>';
     }
     percent = type == '%';
-    AppendSign(out, a.neg_, spec.sign);
-    if (a.kind_ == decimal::kInf) {
+    AppendSign(out, a.neg(), spec.sign);
+    if (a.kind() == decimal::kInf) {
       out += "Infinity";
     } else {
-      out += a.kind_ == decimal::kSNaN ? "sNaN" : "NaN";
-      if (a.coef_ != 0) out += CoefString(a);
+      out += a.kind() == decimal::kSNaN ? "sNaN" : "NaN";
+      if (a.coef() != 0) out += CoefString(a);
     }
     if (percent) out += '%';
   } else {
-    Fixed f{a.neg_, CoefString(a), a.exp_};
+    Fixed f{a.neg(), CoefString(a), a.exp()};
     enum { kSci, kExp, kFixed } mode;
     int64_t dplace = 1;
     switch (type) {

@@ -11,6 +11,7 @@
 //
 // The type holds no pointers and shares nothing, so values may be used from
 // any thread.
+#include <climits>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -132,11 +133,11 @@ class decimal {
     return text.find(L'\0') == std::wstring::npos && IsDecimal(text.c_str());
   }
 
-  bool IsNaN() const { return kind_ == kQNaN || kind_ == kSNaN; }
-  bool IsInfinite() const { return kind_ == kInf; }
-  bool IsFinite() const { return kind_ == kFinite; }
-  bool IsZero() const { return kind_ == kFinite && coef_ == 0; }
-  bool IsNegative() const { return neg_; }
+  bool IsNaN() const { return kind() == kQNaN || kind() == kSNaN; }
+  bool IsInfinite() const { return kind() == kInf; }
+  bool IsFinite() const { return kind() == kFinite; }
+  bool IsZero() const { return kind() == kFinite && coef() == 0; }
+  bool IsNegative() const { return neg(); }
   // Scientific text as the reference arithmetic prints it ("1.250", "1.2E+5",
   // "-Infinity", "NaN"); exact, keeps the exponent. For logs and tests.
   std::string ToSci() const;
@@ -145,60 +146,78 @@ class decimal {
   enum Kind : uint8_t { kFinite, kInf, kQNaN, kSNaN };
   friend struct DecimalOps;
 
-  uint64_t coef_ = 0;  // at most 19 digits; NaN payload for NaNs
-  int32_t exp_ = 0;
-  Kind kind_ = kFinite;
-  bool neg_ = false;
-  // Fills the value's 16 bytes, so that a copy is two whole words rather than
-  // overlapping pieces (which stall store forwarding).
-  uint16_t spare_ = 0;
+  // The value is one 16-byte word, so that a result is written as two whole words
+  // rather than field by field. Low half: the coefficient (at most 19 digits; the
+  // payload for NaNs). High half: the exponent in bits 0-31, the kind in bits 32-39,
+  // the sign in bit 63, the rest zero. Infinities and NaNs have no exponent and keep
+  // kNoExp there, which fails every test of the everyday paths below.
+  __extension__ typedef unsigned __int128 Word __attribute__((aligned(8)));
+  static constexpr int32_t kNoExp = INT32_MAX;
+  static constexpr uint64_t kSignBit = uint64_t{1} << 63;
+  Word bits_ = 0;
 
-  // Everyday values (coefficients below 2^44, exponents near zero and at most four
-  // apart) add without rounding, overflow or any condition, so the sum is formed
-  // here, without a branch on the data; everything else goes to the general
-  // arithmetic, which gives the same result for these values.
-  static bool NearZeroExp(int32_t e) { return static_cast<uint32_t>(e + 60) <= 120; }
-#if defined(__clang__)
-#pragma clang diagnostic push
-// The tests below join their truths with & and | on purpose: no branch on the data.
-#pragma clang diagnostic ignored "-Wbitwise-instead-of-logical"
-#endif
+  uint64_t coef() const { return static_cast<uint64_t>(bits_); }
+  uint64_t tag() const { return static_cast<uint64_t>(bits_ >> 64); }
+  int32_t exp() const { return static_cast<int32_t>(tag()); }
+  Kind kind() const { return static_cast<Kind>(tag() >> 32); }
+  bool neg() const { return (tag() >> 63) != 0; }
+  static uint64_t Tag(bool neg, Kind kind, int32_t exp) {
+    return static_cast<uint32_t>(kind == kFinite ? exp : kNoExp) | static_cast<uint64_t>(kind) << 32 |
+           (neg ? kSignBit : 0);
+  }
+  void Set(uint64_t coef, uint64_t tag) { bits_ = static_cast<Word>(tag) << 64 | coef; }
+  void SetNeg(bool n) { Set(coef(), (tag() & ~kSignBit) | (n ? kSignBit : 0)); }
+
+  // Everyday values (coefficients below 2^44, exponents at most 60 and at most four
+  // apart) add without rounding, overflow or any condition, so the sum is formed here;
+  // everything else goes to the general arithmetic, which gives the same result for
+  // these values. No lower limit on the exponent is needed: the sum keeps the smaller
+  // exponent of two values, which is in range, and has at most 18 digits.
+  struct AddTables {
+    // [2 * (exponent difference + 4) + sign]: the signed factor of each operand, so
+    // that the sum of the two products is the signed sum at the smaller exponent.
+    int64_t mulA[18], mulB[18];
+    // [exponent difference + 4]: the result's exponent below a's.
+    uint32_t shiftA[9];
+  };
+  static constexpr AddTables MakeAddTables() {
+    AddTables t{};
+    for (int i = 0; i < 9; ++i) {
+      int64_t pa = 1, pb = 1;
+      for (int k = 4; k < i; ++k) pa *= 10;
+      for (int k = i; k < 4; ++k) pb *= 10;
+      t.mulA[2 * i] = pa, t.mulA[2 * i + 1] = -pa;
+      t.mulB[2 * i] = pb, t.mulB[2 * i + 1] = -pb;
+      t.shiftA[i] = i > 4 ? static_cast<uint32_t>(i - 4) : 0;
+    }
+    return t;
+  }
+
   static bool InlineAddSub(const decimal& a, const decimal& b, bool subtract, decimal& r) {
-    const int32_t d = a.exp_ - b.exp_;
-    // b's exponent is within four of a's, so near zero as well.
-    const bool everyday = ((a.kind_ | b.kind_) == kFinite) & (((a.coef_ | b.coef_) >> 44) == 0) &
-                          NearZeroExp(a.exp_) & (static_cast<uint32_t>(d + 4) <= 8);
-    if (!everyday) return false;
-    // The signed operand with the larger exponent is scaled to the smaller one: one
-    // multiply by 10^|d| (a select, no branch on the data); the aligned values stay
-    // below 2^58, so their signed sum is exact.
-    static constexpr int64_t kPow10[5] = {1, 10, 100, 1000, 10000};
-    const bool na = a.neg_, nb = b.neg_ != subtract;
-    const int64_t sa = na ? -static_cast<int64_t>(a.coef_) : static_cast<int64_t>(a.coef_);
-    const int64_t sb = nb ? -static_cast<int64_t>(b.coef_) : static_cast<int64_t>(b.coef_);
-    const bool aLarger = d > 0;
-    const int64_t sum = (aLarger ? sa : sb) * kPow10[d < 0 ? -d : d] + (aLarger ? sb : sa);
-    r.coef_ = static_cast<uint64_t>(sum < 0 ? -sum : sum);
-    r.exp_ = aLarger ? b.exp_ : a.exp_;
-    r.kind_ = kFinite;
-    // A zero sum is negative only when both operands were negative (-0 + -0).
-    r.neg_ = (sum < 0) | ((sum == 0) & na & nb);
+    const uint64_t ca = a.coef(), cb = b.coef();
+    const uint64_t ta = a.tag(), tb = b.tag() ^ (subtract ? kSignBit : 0);
+    // The exponent difference + 4, wrapping: kNoExp on either side puts it far out.
+    const uint32_t i = static_cast<uint32_t>(ta) - static_cast<uint32_t>(tb) + 4;
+    if (__builtin_expect(!(((ca | cb) >> 44) == 0 && static_cast<int32_t>(ta) <= 60 && i <= 8), 0)) return false;
+    static constexpr AddTables kAdd = MakeAddTables();
+    // Below 2^44 * 10^4 each, so the signed sum is exact in 64 bits.
+    const int64_t sum = static_cast<int64_t>(ca) * kAdd.mulA[2 * i + (ta >> 63)] +
+                        static_cast<int64_t>(cb) * kAdd.mulB[2 * i + (tb >> 63)];
+    // All ones when the result is negative: a negative sum, or -0 + -0 (a zero sum is
+    // negative only when both operands were; a non-zero sum of two negatives is negative).
+    const int64_t m = static_cast<int64_t>(static_cast<uint64_t>(sum) | (ta & tb)) >> 63;
+    r.Set(static_cast<uint64_t>((sum ^ m) - m),
+          (static_cast<uint32_t>(ta) - kAdd.shiftA[i]) | (static_cast<uint64_t>(m) << 63));
     return true;
   }
+  static bool NearZeroExp(uint64_t tag) { return static_cast<uint32_t>(tag) + 60 <= 120; }
   // Products of coefficients below 2^31 have at most 19 digits: nothing to round.
   static bool InlineMul(const decimal& a, const decimal& b, decimal& r) {
-    const bool everyday = ((a.kind_ | b.kind_) == kFinite) & (((a.coef_ | b.coef_) >> 31) == 0) &
-                          NearZeroExp(a.exp_) & NearZeroExp(b.exp_);
-    if (!everyday) return false;
-    r.kind_ = kFinite;
-    r.coef_ = a.coef_ * b.coef_;
-    r.exp_ = a.exp_ + b.exp_;
-    r.neg_ = a.neg_ != b.neg_;
+    const uint64_t ta = a.tag(), tb = b.tag();
+    if (__builtin_expect(!(((a.coef() | b.coef()) >> 31) == 0 && NearZeroExp(ta) && NearZeroExp(tb)), 0)) return false;
+    r.Set(a.coef() * b.coef(), static_cast<uint32_t>(ta + tb) | ((ta ^ tb) & kSignBit));
     return true;
   }
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
   static decimal AddSubSlow(const decimal& a, const decimal& b, bool subtract);
   static decimal MulSlow(const decimal& a, const decimal& b);
 };

@@ -123,6 +123,32 @@ TEST(DecimalVectors, EverydayPathBoundaries) {
       {"mul", "2147483648", "2147483647", "4611686016279904256"},
       {"mul", "1E+64", "1.0E+64", "1.0E+128"},
       {"mul", "0.0000", "-7.5", "-0.00000"},
+      // The largest inline sums: both coefficients at their limit, four apart, each sign.
+      {"add", "17592186044415", "1759218604.4415", "17593945263019.4415"},
+      {"add", "-17592186044415", "-1759218604.4415", "-17593945263019.4415"},
+      {"add", "17592186044415", "-1759218604.4415", "17590426825810.5585"},
+      {"sub", "-1759218604.4415", "-17592186044415", "17590426825810.5585"},
+      {"sub", "1759218604.4415", "17592186044415", "-17590426825810.5585"},
+      // The smaller exponent is kept however far below zero it is, down to the
+      // smallest exponent; subnormal sums keep all their digits.
+      {"add", "1E-425000014", "-1E-425000018", "9.999E-425000015"},
+      {"add", "-1E-425000018", "1E-425000018", "0E-425000018"},
+      {"add", "-0E-425000018", "-0E-425000014", "-0E-425000018"},
+      {"add", "17592186044415E-425000018", "17592186044415E-425000014", "1.75939452630194415E-425000001"},
+      // The sign of a zero sum at different exponents.
+      {"add", "-0.00", "-0", "-0.00"},
+      {"sub", "-0", "0.0000", "-0.0000"},
+      {"add", "-0.00", "0.0", "0.00"},
+      {"sub", "-0.0001", "-0.0001", "0.0000"},
+      {"add", "-0.0001", "-0", "-0.0001"},
+      // The exponent's limit on each side of zero.
+      {"add", "1", "0.001", "1.001"},
+      {"add", "1E+2", "-0.01", "99.99"},
+      {"add", "-1E+60", "1E+64", "9.999E+63"},
+      {"add", "1E+61", "1E+65", "1.0001E+65"},
+      {"mul", "1E-60", "1E-60", "1E-120"},
+      {"mul", "-1E+60", "1E+60", "-1E+120"},
+      {"mul", "1E-61", "1", "1E-61"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " " + c.op + " " + c.b);
@@ -133,24 +159,38 @@ TEST(DecimalVectors, EverydayPathBoundaries) {
   }
 }
 
-// Random operands around the inline paths' limits (coefficients up to 2^45,
-// exponents -70..70 with most near zero, both signs, zeros) give what the general
-// arithmetic gives, digit for digit and sign for sign.
+// Random operands around the inline paths' limits (coefficients up to 2^45;
+// exponents -70..70 with most near zero, or both a few above 55, the smallest or
+// nearly the largest exponent; both signs, zeros, infinities and NaNs) give what the
+// general arithmetic gives, digit for digit and sign for sign, and throw where it throws.
 TEST(DecimalVectors, InlinePathsMatchGeneralArithmetic) {
   std::mt19937_64 rng(47);
-  auto pick = [&] {
+  const char* const nonFinite[] = {"Infinity", "-Infinity", "NaN", "-NaN7", "sNaN", "NaN123"};
+  auto pick = [&](int64_t base) {
+    if (rng() % 32 == 0) return decimal::Parse(nonFinite[rng() % 6]);
     const uint64_t bits = rng() % 46;
     const uint64_t coef = bits == 0 ? 0 : rng() % (uint64_t{1} << bits) + (rng() % 8 == 0 ? (uint64_t{1} << bits) - 1 : 0);
-    const int exp = rng() % 4 == 0 ? static_cast<int>(rng() % 141) - 70 : -static_cast<int>(rng() % 6);
+    const int64_t exp = base != 0           ? base + static_cast<int64_t>(rng() % 9)
+                        : rng() % 4 == 0 ? static_cast<int64_t>(rng() % 141) - 70
+                                         : -static_cast<int64_t>(rng() % 6);
     std::string text = (rng() % 3 == 0 ? "-" : "") + std::to_string(coef) + "E" + std::to_string(exp);
-    return decimal::Parse(text);
+    return decimal(text);  // 0 where the value is out of range
   };
+  auto outcome = [](auto op) {
+    try {
+      return op().ToSci();
+    } catch (const decimal_exception&) {
+      return std::string("!");
+    }
+  };
+  const int64_t bases[] = {0, 0, 0, 0, 0, 0, -425000018, 55, 424999982};
   for (int k = 0; k < 200000; ++k) {
-    const decimal a = pick(), b = pick();
+    const int64_t base = bases[rng() % 9];
+    const decimal a = pick(base), b = pick(base);
     SCOPED_TRACE(a.ToSci() + " and " + b.ToSci());
-    ASSERT_EQ((a + b).ToSci(), decimal_internal::GeneralAddSub(a, b, false).ToSci());
-    ASSERT_EQ((a - b).ToSci(), decimal_internal::GeneralAddSub(a, b, true).ToSci());
-    ASSERT_EQ((a * b).ToSci(), decimal_internal::GeneralMul(a, b).ToSci());
+    ASSERT_EQ(outcome([&] { return a + b; }), outcome([&] { return decimal_internal::GeneralAddSub(a, b, false); }));
+    ASSERT_EQ(outcome([&] { return a - b; }), outcome([&] { return decimal_internal::GeneralAddSub(a, b, true); }));
+    ASSERT_EQ(outcome([&] { return a * b; }), outcome([&] { return decimal_internal::GeneralMul(a, b); }));
   }
 }
 
