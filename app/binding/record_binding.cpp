@@ -82,6 +82,16 @@ class TransformStates {
     if (i >= fns_.size() || !fns_[i]) return text;
     return fns_[i](text.c_str(), column.c_str(), type, row, kind, &states_[i]);
   }
+  // The same into `text`: the default transform of a column it keeps the text of leaves
+  // it as it is, not copied (a text holding a NUL goes through it, which ends it there).
+  void ApplyTo(std::size_t i, std::wstring& text, const std::string& column, int type, TransformRowRecord* row,
+               int kind) {
+    if (i >= fns_.size() || !fns_[i]) return;
+    if (fns_[i] == &DefaultFieldTransform && DefaultTransformKeepsText(column.c_str()) &&
+        text.find(L'\0') == std::wstring::npos)
+      return;
+    text = fns_[i](text.c_str(), column.c_str(), type, row, kind, &states_[i]);
+  }
 
  private:
   const std::vector<FieldTransformFn>& fns_;
@@ -416,7 +426,7 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
           c.kind = GetBindControlKind(ctl);
           c.ctl = placed ? ctl : -1;
         }
-        text = transforms.Apply(i, text, fields_[i], type, &record, c.kind);
+        transforms.ApplyTo(i, text, fields_[i], type, &record, c.kind);
         // The cells of one place in lines made from one template, of one style class,
         // share their control type; cells found by a search may differ in tag.
         if (placed && c.ctl >= 0)
