@@ -261,6 +261,7 @@ int RowBindPlan::Bind(const soci::row& row, const element& line, const TemplateL
                       std::string_view writtenAfter) {
   std::vector<element> elems;
   if (!made.BoundCells(line, elems)) return Bind(row, line);
+  FromTemplate(made);
   // the rec_id and the data columns in one block rather than a block grown for each
   line.reserve_attributes(static_cast<unsigned>(1 + dataNames_.size()));
   if (collect_) {
@@ -276,6 +277,7 @@ int RowBindPlan::Bind(const soci::row& row, const element& line, const TemplateL
     cells.clear();
     return Bind(row, line);
   }
+  FromTemplate(made);
   line.reserve_attributes(static_cast<unsigned>(1 + dataNames_.size()));
   const std::size_t placedCount = cells.size();
   if (collect_) {
@@ -290,6 +292,15 @@ int RowBindPlan::Bind(const soci::row& row, const element& line, const TemplateL
   else
     cells.resize(placedCount);
   return bound;
+}
+
+void RowBindPlan::FromTemplate(const TemplateLines& made) {
+  // the classes kept by place are a template's: another template's cells ask anew
+  const void* templ = made.templ().node();
+  if (templ != placeTempl_) {
+    placeTempl_ = templ;
+    placeCls_.clear();
+  }
 }
 
 // The line's own part and its cells' part of a binding: one bind writes the rec_id,
@@ -378,11 +389,11 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
 
   if (withLine) BindRecId(row, container);
 
-  // A cell of a line just made from the template is of the class its place in the
-  // template gives it under a line of the line's class: its own markup and place are the
-  // template's, and its parent's class stands for everything above it. Lines of one
-  // class then ask once per place, not once per cell (each write marks the page, and a
-  // cell asked after it works out the line's class again).
+  // A cell of a line just made from the template (unchanged meanwhile) is of the class
+  // its place in the template gives it under a line of the line's class: its own markup
+  // and place are the template's, and its parent's class stands for everything above it.
+  // Lines of one class then ask once per place, not once per cell (each write marks the
+  // page, and a cell asked after it works out the line's class again).
   const bool madeLine = placed && withLine;
   const unsigned long long lineCls = madeLine ? container.style_class_key() : 0;
   if (lineCls != lineCls_ || placeCls_.size() != cells_.size()) {

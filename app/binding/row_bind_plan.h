@@ -89,6 +89,8 @@ class RowBindPlan {
   int BindElements(const soci::row& row, const htmlayout::dom::element& container,
                    std::vector<htmlayout::dom::element>& elems, bool placed, std::string_view writtenAfter = {},
                    bool withLine = true, bool* offPlan = nullptr);
+  // The lines about to be bound are made by `made`.
+  void FromTemplate(const TemplateLines& made);
   // `row`: the row object (or cursor) about to be read.
   void TypesOf(const void* row);
   template <typename Row>
@@ -107,9 +109,10 @@ class RowBindPlan {
   std::vector<FieldTransformFn> transforms_;
   std::vector<Cell> cells_;
   // The class of the lines last bound as made from the template, and the classes of
-  // their cells by place (0: not asked yet).
+  // their cells by place (0: not asked yet), for the template noted last.
   unsigned long long lineCls_ = 0;
   std::vector<unsigned long long> placeCls_;
+  const void* placeTempl_ = nullptr;  // its node, compared only
   std::size_t elemCount_ = 0;
   std::size_t rowSize_ = 0;
   const void* typedRow_ = nullptr;        // the row object (or cursor) the types were read from

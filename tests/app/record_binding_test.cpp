@@ -310,6 +310,30 @@ tr[rec_id="9"] td.h { -after-bind: mark_hook }
   }
 }
 
+// One plan binding lines of two templates in turn, alike but for a cell's class, shows
+// each line's cells as its own template styles them.
+TEST_F(RecordBinding, LinesOfTwoTemplatesInTurnKeepTheirOwnCellsStyles) {
+  peer.db().Exec("insert into g_goods_goodslist values(8, 'G-008', null, null, 2.34, '1', 0, 0, 0, '', 0, null);");
+  Load(R"(<html><head><style>td.w { -format: %0.1f }</style></head><body>
+<table id="ta"><tr><td field="GoodsNO"></td><td field="Weight"></td></tr></table>
+<table id="tb"><tr><td field="GoodsNO"></td><td field="Weight" class="w"></td></tr></table>
+<table id="made"></table></body></html>)");
+  const TemplateLines a(Find(L"#ta tr")), b(Find(L"#tb tr"));
+  const element made = Find(L"#made");
+  RowBindPlan plan("goods_mgr__all_goodslist");
+  ForEachRow("select * from g_goods_goodslist order by GoodsID", peer.session(), [&](const soci::row& r) -> bool {
+    for (const TemplateLines* t : {&a, &b}) {
+      const element line = t->Make();
+      made.append(line);
+      EXPECT_EQ(plan.Bind(r, line, *t), 1);
+    }
+    return true;
+  });
+  ASSERT_EQ(made.children_count(), 4u);
+  const wchar_t* weights[] = {L"12.5000", L"12.5", L"2.3400", L"2.3"};
+  for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(made.child(i).child(1).text(), weights[i]) << "line " << i;
+}
+
 // The bind that hands back its cells hands back those a search of the line lists, in
 // that order, and none where a hook ran on the line or the line was searched.
 TEST_F(RecordBinding, ABindGivesBackTheCellsItWroteUnlessItLeftItsPlan) {
