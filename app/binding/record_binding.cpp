@@ -82,6 +82,16 @@ class TransformStates {
     if (i >= fns_.size() || !fns_[i]) return text;
     return fns_[i](text.c_str(), column.c_str(), type, row, kind, &states_[i]);
   }
+  // The same into `text`: the default transform of a column it keeps the text of leaves
+  // it as it is, not copied (a text holding a NUL goes through it, which ends it there).
+  void ApplyTo(std::size_t i, std::wstring& text, const std::string& column, int type, TransformRowRecord* row,
+               int kind) {
+    if (i >= fns_.size() || !fns_[i]) return;
+    if (fns_[i] == &DefaultFieldTransform && DefaultTransformKeepsText(column.c_str()) &&
+        text.find(L'\0') == std::wstring::npos)
+      return;
+    text = fns_[i](text.c_str(), column.c_str(), type, row, kind, &states_[i]);
+  }
 
  private:
   const std::vector<FieldTransformFn>& fns_;
@@ -251,6 +261,7 @@ int RowBindPlan::Bind(const soci::row& row, const element& line, const TemplateL
                       std::string_view writtenAfter) {
   std::vector<element> elems;
   if (!made.BoundCells(line, elems)) return Bind(row, line);
+  FromTemplate(made);
   // the rec_id and the data columns in one block rather than a block grown for each
   line.reserve_attributes(static_cast<unsigned>(1 + dataNames_.size()));
   if (collect_) {
@@ -258,6 +269,38 @@ int RowBindPlan::Bind(const soci::row& row, const element& line, const TemplateL
     if (own && *own && !line.has_attribute(L"not_bind")) elems.push_back(line);
   }
   return BindElements(row, line, elems, true, writtenAfter);
+}
+
+int RowBindPlan::Bind(const soci::row& row, const element& line, const TemplateLines& made,
+                      std::vector<element>& cells) {
+  if (!made.BoundCells(line, cells)) {
+    cells.clear();
+    return Bind(row, line);
+  }
+  FromTemplate(made);
+  line.reserve_attributes(static_cast<unsigned>(1 + dataNames_.size()));
+  const std::size_t placedCount = cells.size();
+  if (collect_) {
+    const wchar_t* own = line.get_attribute(L"field");
+    if (own && *own && !line.has_attribute(L"not_bind")) cells.push_back(line);
+  }
+  bool offPlan = false;
+  const int bound = BindElements(row, line, cells, true, {}, true, &offPlan);
+  // Without collected fields the cells' names were never checked against the plan's.
+  if (offPlan || !collect_)
+    cells.clear();
+  else
+    cells.resize(placedCount);
+  return bound;
+}
+
+void RowBindPlan::FromTemplate(const TemplateLines& made) {
+  // the classes kept by place are a template's: another template's cells ask anew
+  const void* templ = made.templ().node();
+  if (templ != placeTempl_) {
+    placeTempl_ = templ;
+    placeCls_.clear();
+  }
 }
 
 // The line's own part and its cells' part of a binding: one bind writes the rec_id,
@@ -304,7 +347,7 @@ void RowBindPlan::BindRecId(const Row& row, const element& container) {
 }
 
 int RowBindPlan::BindElements(const soci::row& row, const element& container, std::vector<element>& elems,
-                              bool placed, std::string_view writtenAfter, bool withLine) {
+                              bool placed, std::string_view writtenAfter, bool withLine, bool* offPlan) {
   TypesOf(&row);
   if (planned_) {
     // Lines of one template name the same fields; a container that does not is bound
@@ -317,6 +360,7 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
       }
     }
     if (!same) {
+      if (offPlan) *offPlan = true;
       RowBindPlan own(key_.c_str(), dataNames_, collect_ ? std::vector<std::string>() : fields_);
       if (withLine) return own.Bind(row, container);
       std::vector<element> found = FieldElements(container, collect_);
@@ -345,6 +389,24 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
 
   if (withLine) BindRecId(row, container);
 
+  // A cell of a line just made from the template (unchanged meanwhile) is of the class
+  // its place in the template gives it under a line of the line's class: its own markup
+  // and place are the template's, and its parent's class stands for everything above it.
+  // Lines of one class then ask once per place, not once per cell (each write marks the
+  // page, and a cell asked after it works out the line's class again).
+  const bool madeLine = placed && withLine;
+  const unsigned long long lineCls = madeLine ? container.style_class_key() : 0;
+  if (lineCls != lineCls_ || placeCls_.size() != cells_.size()) {
+    lineCls_ = lineCls;
+    placeCls_.assign(cells_.size(), 0);
+  }
+  const auto classOf = [&](std::size_t i) {
+    if (lineCls == 0) return elems[i].style_class_key();
+    unsigned long long& known = placeCls_[i];
+    if (known == 0) known = elems[i].style_class_key();
+    return known;
+  };
+
   TransformRowRecord record{&row, nullptr};
   {
     TransformStates transforms(transforms_);
@@ -353,14 +415,14 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
       Cell& c = cells_[i];
       // The caller's text replaces the bound one; a cell of a class read before with no
       // hook shows nothing else of the bind.
-      if (i == writtenAt_ && c.Styled(e.style_class_key()) && c.hooks && c.hooks->fns.empty()) continue;
+      if (i == writtenAt_ && c.Styled(classOf(i)) && c.hooks && c.hooks->fns.empty()) continue;
       const std::size_t pos = Column(row, c.column, fields_[i]);
       if (row.get_indicator(pos) == soci::i_null) {
         SetText(e, L"");
         continue;
       }
       const int type = TypeOf(row, c.column);
-      const unsigned long long cls = e.style_class_key();
+      const unsigned long long cls = classOf(i);
       if (!c.Styled(cls)) {
         c.format = FieldFormatOf(e);
         c.kind = -1;
@@ -375,7 +437,7 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
           c.kind = GetBindControlKind(ctl);
           c.ctl = placed ? ctl : -1;
         }
-        text = transforms.Apply(i, text, fields_[i], type, &record, c.kind);
+        transforms.ApplyTo(i, text, fields_[i], type, &record, c.kind);
         // The cells of one place in lines made from one template, of one style class,
         // share their control type; cells found by a search may differ in tag.
         if (placed && c.ctl >= 0)
@@ -386,7 +448,10 @@ int RowBindPlan::BindElements(const soci::row& row, const element& container, st
       // An element of the class that named no hook names none again.
       if (!(c.Styled(cls) && c.hooks && c.hooks->fns.empty())) {
         if (!c.hooks) c.hooks.emplace();
-        if (!RunAfterBindHooks(e, fields_[i], &record, &*c.hooks, cls)) c.hooks->fns.clear();
+        if (!RunAfterBindHooks(e, fields_[i], &record, &*c.hooks, cls))
+          c.hooks->fns.clear();
+        else if (offPlan)
+          *offPlan = true;
       }
       c.cls = cls;
     }

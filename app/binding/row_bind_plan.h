@@ -31,6 +31,12 @@ class RowBindPlan {
   // as made where nothing but its text would come of the bind (no transform, no hook).
   int Bind(const soci::row& row, const htmlayout::dom::element& line, const TemplateLines& made,
            std::string_view writtenAfter = {});
+  // The same, giving the caller the cells it wrote, in the order of made.BoundCells, for
+  // it to read without finding them again. `cells` is left empty where the bind searched
+  // the line (not of the template's shape, or naming other fields) or ran a cell's
+  // after-bind hook (which may change the line).
+  int Bind(const soci::row& row, const htmlayout::dom::element& line, const TemplateLines& made,
+           std::vector<htmlayout::dom::element>& cells);
   // The same bind in two parts, for a line whose cells are made later: BindLine writes
   // what the bind writes to the line itself (its rec_id, its data columns), BindCells
   // what it writes to its cells. Together they leave the line as Bind does. BindLine
@@ -79,9 +85,12 @@ class RowBindPlan {
   int TypeOf(const Row& row, Place& place) const;
   bool TextOnly(std::size_t field) const;
   // `withLine`: the line's own part too (rec_id before the cells, data columns after).
+  // `offPlan` is set where the bind searched the container or ran an after-bind hook.
   int BindElements(const soci::row& row, const htmlayout::dom::element& container,
                    std::vector<htmlayout::dom::element>& elems, bool placed, std::string_view writtenAfter = {},
-                   bool withLine = true);
+                   bool withLine = true, bool* offPlan = nullptr);
+  // The lines about to be bound are made by `made`.
+  void FromTemplate(const TemplateLines& made);
   // `row`: the row object (or cursor) about to be read.
   void TypesOf(const void* row);
   template <typename Row>
@@ -99,6 +108,11 @@ class RowBindPlan {
   std::set<std::string> dataNames_;
   std::vector<FieldTransformFn> transforms_;
   std::vector<Cell> cells_;
+  // The class of the lines last bound as made from the template, and the classes of
+  // their cells by place (0: not asked yet), for the template noted last.
+  unsigned long long lineCls_ = 0;
+  std::vector<unsigned long long> placeCls_;
+  const void* placeTempl_ = nullptr;  // its node, compared only
   std::size_t elemCount_ = 0;
   std::size_t rowSize_ = 0;
   const void* typedRow_ = nullptr;        // the row object (or cursor) the types were read from

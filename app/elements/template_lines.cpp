@@ -180,6 +180,12 @@ bool TemplateLines::BoundCells(const element& line, std::vector<element>& out) c
   return true;
 }
 
+int TemplateLines::BoundIndex(const Field& field) const {
+  if (field.place < 0 || static_cast<std::size_t>(field.place) >= places_.size()) return -1;
+  const auto at = std::find(bound_.begin(), bound_.end(), places_[static_cast<std::size_t>(field.place)].path);
+  return at == bound_.end() ? -1 : static_cast<int>(at - bound_.begin());
+}
+
 element TemplateLines::Cell(const element& line, std::wstring_view field) const {
   if (!line) return element();
   if (element at = Placed(line, field)) return at;

@@ -54,6 +54,9 @@ class TemplateLines {
   // False (and `out` left to the caller's search) where the line has no element at one
   // of those places; a line changed since it was made is not told apart otherwise.
   bool BoundCells(const htmlayout::dom::element& line, std::vector<htmlayout::dom::element>& out) const;
+  // Where the cell Placed(line, field) finds is in that list; -1 where a bind does not
+  // take it (`not_bind`) or the template has none.
+  int BoundIndex(const Field& field) const;
 
  private:
   struct Place {

@@ -171,8 +171,9 @@ void ChooseOption(const element& control, const element& option) {
 }
 
 std::wstring EditText(const element& e) {
-  if (e.tag() == L"input") return e.get_attribute(L"value", L"");
-  if (e.tag() == L"plaintext" && e.find_first(L":root > text")) {
+  // the tag compared in place: a list's edits are read one by one
+  if (e.tag_is(L"input")) return e.get_attribute(L"value", L"");
+  if (e.tag_is(L"plaintext") && e.find_first(L":root > text")) {
     std::wstring r;
     for (unsigned i = 0; i < e.children_count(); ++i) r += (i ? L"\n" : L"") + e.child(i).text();
     return r;

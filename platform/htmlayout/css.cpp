@@ -901,6 +901,34 @@ bool PropertyAsk::May(Node* n) {
     const auto it = declared.by_name.find(name_);
     by_ = it == declared.by_name.end() ? nullptr : &it->second;
   }
+  // Only a shared block is kept: one that may still change, or whose values wait, is not.
+  if (!kept_ || !shape_only_ || !n->attrs.shared() || !n->runtime_style().empty()) return Ask(n);
+  ShapeAnswers& k = *kept_;
+  if (k.declared != declared_) {
+    k = ShapeAnswers();
+    k.declared = declared_;
+  }
+  const std::wstring* tag = n->tag.stored();
+  // a walk meets a row's cells in the order the walk before met them: the entry after
+  // the last one found comes first
+  const unsigned size = unsigned(k.kept.size());
+  for (unsigned i = 0; i < size; ++i) {
+    const unsigned at = (k.hint + i) % size;
+    if (const ShapeAnswers::Kept& e = k.kept[at]; e.tag == tag && n->attrs.shares_with(e.attrs)) {
+      k.hint = (at + 1) % size;
+      return e.may;
+    }
+  }
+  ShapeAnswers::Kept& e = k.kept[k.next];
+  k.next = (k.next + 1) % size;
+  k.hint = k.next;
+  e.may = Ask(n);
+  e.tag = tag;
+  e.attrs = n->attrs;
+  return e.may;
+}
+
+bool PropertyAsk::Ask(Node* n) {
   if (MaySetItself(n, name_)) return true;
   return by_ && DeclaredMayReach(n, name_, *by_, shape_only_);
 }

@@ -24,6 +24,7 @@ bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     wchar_t x = a[i], y = b[i];
+    if (x == y) continue;  // names are mostly asked for in the case they are stored in
     if (x >= L'A' && x <= L'Z') x += 32;
     if (y >= L'A' && y <= L'Z') y += 32;
     if (x != y) return false;

@@ -539,7 +539,7 @@ static bool SyncBehaviors(DocumentImpl* d) {
   const unsigned short pass = dom::NextSyncPass(d);  // marks the nodes taken, when subtrees may overlap
   const bool overlap = starts.size() > 1;  // one subtree needs no bookkeeping
   static const std::wstring kBehavior = L"behavior";
-  css::PropertyAsk may_name(kBehavior, true);  // the walk changes no sheet
+  css::PropertyAsk may_name(kBehavior, true, &d->behavior_shapes);  // the walk changes no sheet
   for (Node* s0 : starts) {
     st.assign(1, s0);
     while (!st.empty()) {

@@ -251,14 +251,19 @@ bool MayHaveProperty(dom::Node* n, const std::wstring& name, bool shape_only = f
 bool DeclaredMayReach(dom::Node* n, const std::wstring& name, const DeclaredBy& by, bool shape_only);
 // MayHaveProperty of one property for the elements of a walk that changes no sheet:
 // the rules declaring it are looked up once a document, not once an element.
+struct ShapeAnswers;
 class PropertyAsk {
  public:
-  PropertyAsk(const std::wstring& name, bool shape_only) : name_(name), shape_only_(shape_only) {}
+  // `kept`: answers kept from earlier walks for the same name and shape_only.
+  PropertyAsk(const std::wstring& name, bool shape_only, ShapeAnswers* kept = nullptr)
+      : name_(name), shape_only_(shape_only), kept_(kept) {}
   bool May(dom::Node* n);
 
  private:
+  bool Ask(dom::Node* n);
   const std::wstring& name_;
   const bool shape_only_;
+  ShapeAnswers* const kept_;
   DocumentImpl* doc_ = nullptr;
   std::shared_ptr<const Declared> declared_;  // kept: the rules below lie in it
   const DeclaredBy* by_ = nullptr;
@@ -1135,6 +1140,25 @@ class NodeTable {
   std::vector<std::unique_ptr<Page>> pages_;
 };
 
+namespace css {
+// A shape-only PropertyAsk's answers for the elements last asked, kept from one walk to
+// the next by the attribute block they share (the cells of rows cloned from one
+// template, whose answer follows their tag and attributes alone): the behavior sync of
+// each new row asks its cells what it asked the row before's. Each entry holds its
+// block, so no other block can come at its address; the answers hold for `declared`.
+struct ShapeAnswers {
+  struct Kept {
+    const std::wstring* tag = nullptr;
+    dom::AttrList attrs;
+    bool may = false;
+  };
+  std::shared_ptr<const Declared> declared;
+  std::array<Kept, 16> kept;
+  unsigned next = 0;  // the entry the next answer takes
+  unsigned hint = 0;  // the entry looked at first
+};
+}  // namespace css
+
 struct DocumentImpl {
   Document* owner = nullptr;
   unsigned number = 0;  // what its nodes hold (dom::DocRef)
@@ -1242,6 +1266,7 @@ struct DocumentImpl {
   // makes one by one
   std::vector<dom::Node*> sync_starts, sync_stack;
   std::vector<dom::element> sync_found;
+  css::ShapeAnswers behavior_shapes;  // whether a rule may name a behavior, by shape
   dom::element focus, capture, hover;
   std::vector<dom::HandlerSlot> window_handlers;
   struct Posted {

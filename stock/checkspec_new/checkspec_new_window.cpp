@@ -145,20 +145,21 @@ bool CStockCheckSpecNewWindow::OpenSheet() {
   const TemplateLines made(lineTemplate_);
   loadedRows_.clear();
   const LineSnapshot snapshot(lineTemplate_);
+  std::vector<element> cells;  // the line's cells as the bind wrote them
   ForEachServerRow(
       "stock_checkspec_detailchange_byid",
       [&](const soci::row& row) {
         const element line = NewLineFromTemplate();
         if (!line) return false;
         try {
-          plan.Bind(row, line, made);
+          plan.Bind(row, line, made, cells);
         } catch (...) {
           line.destroy();
           throw;
         }
         // Read while the line's nodes are still in the cache: nothing later in the
         // open writes to a line once it is bound.
-        if (!readOnly_) loadedRows_.push_back(snapshot.Of(line));
+        if (!readOnly_) loadedRows_.push_back(snapshot.Of(line, cells));
         return true;
       },
       {sheetId_});
@@ -178,18 +179,28 @@ CStockCheckSpecNewWindow::LineSnapshot::LineSnapshot(const element& templ)
       barcode_(made_.FieldOf(L"SpecBarcode")),
       goods_(made_.FieldOf(L"GoodsName")),
       position_(made_.FieldOf(L"PositionsName")),
-      spec_(made_.FieldOf(L"SpecName")) {}
+      spec_(made_.FieldOf(L"SpecName")) {
+  for (const TemplateLines::Field* f : {&count_, &remark_, &barcode_, &goods_, &position_, &spec_})
+    bound_.push_back(made_.BoundIndex(*f));
+}
 
 std::wstring CStockCheckSpecNewWindow::LineSnapshot::Text(const element& row, const TemplateLines::Field& f,
+                                                          int bound, const std::vector<element>& cells,
                                                           const wchar_t* def) const {
-  const element at = made_.Placed(row, f);
+  const element at = bound >= 0 && static_cast<std::size_t>(bound) < cells.size() ? cells[bound]
+                                                                                 : made_.Placed(row, f);
   return at ? TextOfCell(at, def) : CellText(row, f.name.c_str(), def);
 }
 
-CStockCheckSpecNewWindow::ShownLine CStockCheckSpecNewWindow::LineSnapshot::Of(const element& row) const {
-  return {row.get_attribute_int(L"rec_id", 0), Text(row, count_, L"0.0000"), Text(row, remark_, L""),
-          Text(row, barcode_, L""),           Text(row, goods_, L""),        Text(row, position_, L""),
-          Text(row, spec_, L"")};
+CStockCheckSpecNewWindow::ShownLine CStockCheckSpecNewWindow::LineSnapshot::Of(
+    const element& row, const std::vector<element>& cells) const {
+  return {row.get_attribute_int(L"rec_id", 0),
+          Text(row, count_, bound_[0], cells, L"0.0000"),
+          Text(row, remark_, bound_[1], cells, L""),
+          Text(row, barcode_, bound_[2], cells, L""),
+          Text(row, goods_, bound_[3], cells, L""),
+          Text(row, position_, bound_[4], cells, L""),
+          Text(row, spec_, bound_[5], cells, L"")};
 }
 
 bool CStockCheckSpecNewWindow::HandleEvent(const element& he, unsigned group, void* prm) {

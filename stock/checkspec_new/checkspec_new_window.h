@@ -85,11 +85,15 @@ class CStockCheckSpecNewWindow : public CEmbeddedWindow {
   class LineSnapshot {
    public:
     explicit LineSnapshot(const htmlayout::dom::element& templ);
-    ShownLine Of(const htmlayout::dom::element& row) const;
+    // `cells`: the line's cells as a bind by the template's places wrote them (empty:
+    // each is found in the line).
+    ShownLine Of(const htmlayout::dom::element& row, const std::vector<htmlayout::dom::element>& cells) const;
 
    private:
-    std::wstring Text(const htmlayout::dom::element& row, const TemplateLines::Field& f, const wchar_t* def) const;
+    std::wstring Text(const htmlayout::dom::element& row, const TemplateLines::Field& f, int bound,
+                      const std::vector<htmlayout::dom::element>& cells, const wchar_t* def) const;
     TemplateLines made_;
     TemplateLines::Field count_, remark_, barcode_, goods_, position_, spec_;
+    std::vector<int> bound_;  // each field's place among the bound cells, in that order
   };
 };

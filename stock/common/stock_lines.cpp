@@ -102,8 +102,12 @@ std::wstring CellText(const element& row, const wchar_t* field, const wchar_t* d
 
 std::wstring TextOfCell(const element& cell, const wchar_t* def) {
   if (!cell) return def;
-  std::wstring text = ::Trim(cell.tag_is(L"td") ? cell.text() : ElementValueText(cell, L""));
-  return text.empty() ? std::wstring(def) : text;
+  std::wstring text = cell.tag_is(L"td") ? cell.text() : ElementValueText(cell, L"");
+  // trimmed in place: a sheet's snapshot reads every line's cells, mostly with nothing to trim
+  const std::wstring_view kept = ::TrimView(text);
+  if (kept.empty()) return def;
+  if (kept.size() != text.size()) text = std::wstring(kept);
+  return text;
 }
 
 decimal CellDecimal(const element& row, const wchar_t* field, const wchar_t* def) {

@@ -269,6 +269,113 @@ TEST_F(RecordBinding, MadeLinesBoundByPlaceReadAsLinesBoundBySearch) {
   EXPECT_EQ(made.child(1).get_attribute(L"data-FlagID"), nullptr);
 }
 
+// Made lines whose own class changes from row to row (a rule reads the rec_id the bind
+// writes first) take each cell's format and hook from their own class, back and forth,
+// as lines bound by a search do.
+TEST_F(RecordBinding, MadeLinesOfAnotherClassReadTheirCellsStylesAgain) {
+  peer.db().Exec(
+      "insert into g_goods_goodslist values(8, 'G-008', null, null, null, '-0.5', 0, 0, -1, '', 0, null);"
+      "insert into g_goods_goodslist values(9, 'G-009', null, null, 1.23, '2', 12, 1, 0, '', 1, 7);"
+      "insert into g_goods_goodslist values(10, 'G-010', null, null, 3, '1.5', 1, 2, 3, '', 0, 5);");
+  Load(R"(<html><head><style>
+tr[rec_id="9"] td.w { -format: %0.1f }
+tr[rec_id="9"] td.h { -after-bind: mark_hook }
+</style></head><body>
+<table id="t"><tr id="tpl">
+<td field="GoodsNO" class="h"></td><td field="Weight" class="w"></td><td><input type="text" field="Price"></td>
+</tr></table><table id="made"></table><table id="each"></table></body></html>)");
+  const char* key = "goods_mgr__all_goodslist";
+  const element templ = Find(L"#tpl"), made = Find(L"#made"), each = Find(L"#each");
+  const TemplateLines lines(templ);
+  RowBindPlan plan(key);
+  for (int pass = 0; pass < 2; ++pass)
+    ForEachRow("select * from g_goods_goodslist order by GoodsID", peer.session(), [&](const soci::row& r) -> bool {
+      const element line = lines.Make();
+      made.append(line);
+      EXPECT_EQ(plan.Bind(r, line, lines), 1);
+      const element clone = templ.clone();
+      each.append(clone);
+      std::vector<std::string> fields;
+      std::set<std::string> data;
+      EXPECT_EQ(BindRowFields(fields, key, r, clone, data), 1);
+      return true;
+    });
+  ASSERT_EQ(made.children_count(), 8u);  // rows 7 to 10, twice
+  for (unsigned i = 0; i < made.children_count(); ++i)
+    EXPECT_EQ(made.child(i).html(), each.child(i).html()) << "line " << i;
+  const wchar_t* weights[] = {L"12.5000", L"", L"1.2", L"3.0000"};
+  for (unsigned i = 0; i < made.children_count(); ++i) {
+    EXPECT_EQ(made.child(i).find_first(L".w").text(), weights[i % 4]) << "line " << i;
+    EXPECT_EQ(made.child(i).find_first(L".h").has_attribute(L"hooked"), i % 4 == 2) << "line " << i;
+  }
+}
+
+// One plan binding lines of two templates in turn, alike but for a cell's class, shows
+// each line's cells as its own template styles them.
+TEST_F(RecordBinding, LinesOfTwoTemplatesInTurnKeepTheirOwnCellsStyles) {
+  peer.db().Exec("insert into g_goods_goodslist values(8, 'G-008', null, null, 2.34, '1', 0, 0, 0, '', 0, null);");
+  Load(R"(<html><head><style>td.w { -format: %0.1f }</style></head><body>
+<table id="ta"><tr><td field="GoodsNO"></td><td field="Weight"></td></tr></table>
+<table id="tb"><tr><td field="GoodsNO"></td><td field="Weight" class="w"></td></tr></table>
+<table id="made"></table></body></html>)");
+  const TemplateLines a(Find(L"#ta tr")), b(Find(L"#tb tr"));
+  const element made = Find(L"#made");
+  RowBindPlan plan("goods_mgr__all_goodslist");
+  ForEachRow("select * from g_goods_goodslist order by GoodsID", peer.session(), [&](const soci::row& r) -> bool {
+    for (const TemplateLines* t : {&a, &b}) {
+      const element line = t->Make();
+      made.append(line);
+      EXPECT_EQ(plan.Bind(r, line, *t), 1);
+    }
+    return true;
+  });
+  ASSERT_EQ(made.children_count(), 4u);
+  const wchar_t* weights[] = {L"12.5000", L"12.5", L"2.3400", L"2.3"};
+  for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(made.child(i).child(1).text(), weights[i]) << "line " << i;
+}
+
+// The bind that hands back its cells hands back those a search of the line lists, in
+// that order, and none where a hook ran on the line or the line was searched.
+TEST_F(RecordBinding, ABindGivesBackTheCellsItWroteUnlessItLeftItsPlan) {
+  peer.db().Exec(
+      "insert into g_goods_goodslist values(8, 'G-008', null, null, 2.25, '-0.5', 0, 0, -1, '', 0, null);"
+      "insert into g_goods_goodslist values(9, 'G-009', null, null, 0.125, '2', 12, 1, 0, '', 1, 7);");
+  Load(R"(<html><head><style>tr[rec_id="9"] td.h { -after-bind: mark_hook }</style></head><body>
+<table id="t"><tr id="tpl"><td field="GoodsNO" class="h"></td><td><input type="text" field="Weight"></td>
+<td field="Qty" not_bind></td><td field="Price"></td></tr></table><table id="made"></table></body></html>)");
+  const element made = Find(L"#made");
+  const TemplateLines lines(Find(L"#tpl"));
+  RowBindPlan plan("goods_mgr__all_goodslist");
+  std::vector<std::vector<element>> given;
+  ForEachRow("select * from g_goods_goodslist order by GoodsID", peer.session(), [&](const soci::row& r) -> bool {
+    const element line = lines.Make();
+    made.append(line);
+    std::vector<element> cells{line};  // what the caller held before is not kept
+    EXPECT_EQ(plan.Bind(r, line, lines, cells), 1);
+    given.push_back(cells);
+    return true;
+  });
+  ASSERT_EQ(given.size(), 3u);  // rows 7, 8 and 9
+  for (unsigned i : {0u, 1u}) {
+    const element line = made.child(i);
+    const std::vector<element> expected{line.find_first(L"[field=GoodsNO]"), line.find_first(L"[field=Weight]"),
+                                        line.find_first(L"[field=Price]")};
+    EXPECT_EQ(given[i], expected) << "line " << i;
+  }
+  EXPECT_EQ(given[1][0].text(), L"G-008");
+  EXPECT_TRUE(given[2].empty()) << "a hook ran on the third line";
+  EXPECT_TRUE(made.child(2).find_first(L".h").has_attribute(L"hooked"));
+
+  // A line of another shape is searched: its cells are not handed back.
+  const element other = lines.Make();
+  made.append(other);
+  other.child(2).destroy();
+  std::vector<element> cells;
+  EXPECT_EQ(plan.Bind(Fetch(), other, lines, cells), 1);
+  EXPECT_TRUE(cells.empty());
+  EXPECT_EQ(other.child(2).text(), made.child(0).find_first(L"[field=Price]").text());
+}
+
 // A line whose cells wait gets the bind's part on the line at once and its cells' part
 // when they are made, from its row kept meanwhile: read then, in any order, every line
 // is what one whole bind makes.

@@ -97,7 +97,15 @@ TEST_F(TemplateLinesTest, ABoundLineGetsTheCellsTheBindSearchListsInItsOrder) {
     ASSERT_TRUE(lines.BoundCells(line, cells));
     EXPECT_EQ(cells, line.select_all(L"[field]:not([not_bind])")) << "joined=" << joined;
     EXPECT_EQ(cells.size(), 7u);
+    // Each field's place in that list is the cell Placed finds.
+    for (const wchar_t* field : {L"Code", L"Count", L"Name", L"Remark", L"Inner"}) {
+      const int at = lines.BoundIndex(lines.FieldOf(field));
+      ASSERT_GE(at, 0) << field;
+      EXPECT_EQ(cells[static_cast<std::size_t>(at)], lines.Placed(line, lines.FieldOf(field))) << field;
+    }
   }
+  EXPECT_EQ(lines.BoundIndex(lines.FieldOf(L"Skip")), -1) << "not bound";
+  EXPECT_EQ(lines.BoundIndex(lines.FieldOf(L"Missing")), -1);
   const element cut = lines.Make();
   cut.child(4).child(0).destroy();
   cut.child(4).child(0).destroy();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/htmlayout.h"
@@ -333,6 +335,51 @@ TEST(HtmlBehaviorRules, EachRuleReachesTheElementsItsSelectorMatches) {
     EXPECT_EQ(qv::WideToUtf8(got), qv::WideToUtf8(c.attached));
     EXPECT_EQ(live, count);
   }
+}
+
+// Rows cloned from one template and synced one by one get, cell by cell, what their
+// rules give them: a cell a rule names, not its neighbour; the neighbour once a sheet
+// added later names it; and a clone's cell whose runtime style names one, though its
+// attributes are the template cell's.
+TEST(HtmlBehaviorRules, ClonedRowsTakeTheBehaviorsTheirRulesGiveEachTime) {
+  static std::vector<element>* seen = nullptr;
+  struct Counting : behavior {
+    Counting() : behavior(HANDLE_BEHAVIOR_EVENT, "test-clone-counting") {}
+    void attached(element he) override { seen->push_back(he); }
+  } counting;
+  std::vector<element> attached;
+  seen = &attached;
+  const auto has = [&](const element& e) { return std::find(attached.begin(), attached.end(), e) != attached.end(); };
+  Document doc;
+  doc.LoadHtml(
+      "<html><body><table id=list></table><table><tr id=tpl><td class=b>1</td><td class=plain>2</td>"
+      "<td><input type=text class=b></td></tr></table></body></html>");
+  doc.AppendStyleSheet(".b { behavior: ~test-clone-counting }");
+  doc.UpdateBehaviors();
+  const element list = doc.root().find_first(L"#list"), templ = doc.root().find_first(L"#tpl");
+  const auto add = [&](bool runtime) {
+    const element row = templ.clone();
+    if (runtime) row.child(1).set_style_attribute(L"behavior", L"test-clone-counting");
+    list.append(row);
+    doc.UpdateBehaviors();
+    return row;
+  };
+  for (int i = 0; i < 3; ++i) {
+    const element row = add(false);
+    EXPECT_TRUE(has(row.child(0))) << "row " << i;
+    EXPECT_FALSE(has(row.child(1))) << "row " << i;
+    EXPECT_TRUE(has(row.child(2).child(0))) << "row " << i;
+  }
+  EXPECT_TRUE(has(add(true).child(1))) << "its runtime style names it";
+  EXPECT_FALSE(has(add(false).child(1)));
+  doc.AppendStyleSheet(".plain { behavior: ~test-clone-counting }");
+  doc.UpdateBehaviors();
+  for (int i = 0; i < 2; ++i) {
+    const element row = add(false);
+    EXPECT_TRUE(has(row.child(1))) << "the later sheet names it, row " << i;
+  }
+  for (unsigned i = 0; i < list.children_count(); ++i) EXPECT_TRUE(has(list.child(i).child(1))) << "line " << i;
+  seen = nullptr;
 }
 
 TEST(HtmlPrint, RecordingDocumentLaysOutPrintMedia) {
