@@ -78,6 +78,8 @@ namespace {
 // Generous: a loaded CI machine with two cores starts web processes slowly. These
 // bound the waits; nothing asserts on how long anything took.
 constexpr int kWait = 30000;
+// How long what a click opens may take once the click has gone through the view.
+constexpr int kClickGrace = 5000;
 
 pid_t Spawn(const std::vector<std::string>& argv, int fd3 = -1) {
   return qvtest::SpawnProgram(argv, fd3);
@@ -471,7 +473,8 @@ class DisplayXvfb : public ::testing::Test {
           kWait);
       EXPECT_TRUE(there) << "the spot to click never showed the window";
     }
-    return ClickAt(r) && qvdisplay::RunUntil(opened, kWait);
+    return qvtest::ClickOpens(
+        h, [&] { return ClickAt(r); }, opened, kClickGrace, kWait);
   }
   static void Settle() {
     qvview::Pump();

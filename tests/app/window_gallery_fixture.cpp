@@ -657,18 +657,34 @@ bool ClickMenuItem(win::HWND h, const element& menu, const element& item, const 
   // asked after them, so the menu is where the view says
   qvtest::WindowManagerPing ping;
   qvdisplay::RunUntil([&] { return ping.Answered(); }, kWait);
-  const bool shown = ClickAt(h, menu) && qvdisplay::RunUntil(
-                                             [&] {
-                                               qvview::Pump();
-                                               return item.is_visible();
-                                             },
-                                             kWait);
-  return shown && ClickAt(h, item) && qvdisplay::RunUntil(
-                                           [&] {
-                                             qvview::Pump();
-                                             return done();
-                                           },
-                                           kWait);
+  const bool shown = qvtest::ClickOpens(
+      h, [&] { return ClickAt(h, menu); },
+      [&] {
+        qvview::Pump();
+        return item.is_visible();
+      },
+      kClickGrace, kWait);
+  if (!shown) {
+    ADD_FAILURE() << "the menu never showed its item";
+    return false;
+  }
+  // the item is clicked again only while its menu still shows it: once the menu has
+  // closed, the click was taken and its work is on its way
+  bool first = true;
+  const bool ok = qvtest::ClickOpens(
+      h,
+      [&] {
+        const bool click = first || item.is_visible();
+        first = false;
+        return !click || ClickAt(h, item);
+      },
+      [&] {
+        qvview::Pump();
+        return done();
+      },
+      kClickGrace, kWait);
+  if (!ok) ADD_FAILURE() << "the item's click did not do its work";
+  return ok;
 }
 
 bool ClickInto(win::HWND h, const element& field) {

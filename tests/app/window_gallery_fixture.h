@@ -80,6 +80,8 @@ namespace qvgallery {
 using htmlayout::dom::element;
 
 inline constexpr int kWait = 30000;
+// How long what a click opens may take once the click has gone through the view.
+inline constexpr int kClickGrace = 5000;
 
 // The folder of the process's private MariaDB (support/test_db.h).
 inline std::string GalleryDbFolder() { return qvtest::TestDbFolder(); }

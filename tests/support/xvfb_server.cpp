@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "platform/display/display.h"
 #include "platform/display/gtk_internal.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
@@ -230,6 +231,20 @@ bool WindowAtPoint::Shows(unsigned long xid, int x, int y) {
     if (at == xid) return true;
   }
   return at == xid;
+}
+
+bool ClickOpens(win::HWND h, const std::function<bool()>& click, const std::function<bool()>& opened, int graceMs,
+                int waitMs) {
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    if (!click()) return false;
+    qvdisplay::Flush(false);
+    for (int i = 0; i < 4 && !opened(); ++i) {
+      std::string answer;
+      qvdisplay::RunViewScript(h, "1", &answer);
+    }
+    if (qvdisplay::RunUntil(opened, attempt < 3 ? graceMs : waitMs)) return true;
+  }
+  return false;
 }
 
 std::vector<unsigned long> ShownXWindows() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/win.h"
+
 namespace qvtest {
 
 // Starts a program found on PATH; its fd 3 is `fd3` when given. -1 on failure.
@@ -71,6 +73,16 @@ class WindowAtPoint {
  private:
   void* dpy_ = nullptr;
 };
+
+// A click that opens something (a menu), made by `click`, until `opened` holds. A
+// loaded machine can lose a click (a press and a release that land while the view lays
+// its page out again make no click), so it is made again, but only once the first is
+// known lost: the toolkit has taken what the click sent, the window's view has answered
+// a few scripts after it (it sends a release only once the press is acknowledged, and
+// what a click does in the page reaches the program before the answer), and what it
+// opens still did not come within `graceMs`. False after three clicks.
+bool ClickOpens(win::HWND h, const std::function<bool()>& click, const std::function<bool()>& opened, int graceMs,
+                int waitMs);
 
 // The X windows of the calling thread's shown top-level windows (mapped only).
 std::vector<unsigned long> ShownXWindows();
