@@ -132,6 +132,11 @@ class db_list_behavior : public behavior {
   // other rows than that fill's: the cells themselves hold the texts.
   static bool EachFilledText(const dom::element& list, unsigned cellPos,
                              const std::function<void(const std::wstring&)>& each);
+  // The handles the rows of the list's last fill keep on each cell of `templ`, their
+  // template, to read it as they are made and measured (1), or 0 where they keep none
+  // or not one on every cell: what a caller that keeps the template's cells from one
+  // query to the next sees on them besides its own.
+  static unsigned TemplateCellHolds(const dom::element& list, const dom::element& templ);
   static void SetListStatus(const dom::element& list, const char* name, int value);
   // The pager after the caller took rows out of the list (removed, or hidden as printed)
   // or put rows in: the total and the pages move by the rows that went or came since

@@ -1657,6 +1657,16 @@ bool db_list_behavior::EachFilledText(const element& list, unsigned cellPos,
   return rows->EachText(cellPos, each);
 }
 
+unsigned db_list_behavior::TemplateCellHolds(const element& list, const element& templ) {
+  const query_params* q = GetQueryParams(list);
+  if (!q || !templ) return 0;
+  const std::shared_ptr<WaitingRows> rows = q->waiting_rows.lock();
+  if (!rows || rows->templ != templ || rows->templCells.size() != templ.children_count()) return 0;
+  for (unsigned i = 0; i < rows->templCells.size(); ++i)
+    if (rows->templCells[i] != templ.child(i)) return 0;
+  return 1;
+}
+
 void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) {
   if (q.mode == Paged || q.mode == AllRows) {
     q.shown_rows = ShownDataRows(list);
