@@ -429,8 +429,9 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
   bool anyFromCells = false;
   for (size_t c = groupCount; c < columnCount; ++c) {
     decimal& sum = sums[c - groupCount];
-    if (!htmlayout::db_list_behavior::EachFilledText(table, static_cast<unsigned>(c),
-                                                     [&](const std::wstring& text) { add(sum, text); }))
+    if (!htmlayout::db_list_behavior::EachFilledText(
+            table, static_cast<unsigned>(c), [&](const std::wstring& text) { add(sum, text); },
+            [&sum](long long v) { sum += decimal(v); }))
       fromCells[c - groupCount] = anyFromCells = true;
   }
   for (unsigned r = 1; anyFromCells && r < table.children_count(); ++r) {

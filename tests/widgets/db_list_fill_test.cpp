@@ -337,6 +337,46 @@ TEST_F(DbListFill, AFillsTextsReadFromItsReplyAreWhatItsCellsShow) {
       << "rows made at once";
 }
 
+// A reader that takes numbers gets the values of a column of whole numbers with no
+// transform, each what the cell's text reads, and a null cell's empty text; a column of
+// texts, or one with a transform, gives texts only, as to any reader.
+TEST_F(DbListFill, AWholeNumberColumnGivesItsValuesWhereItsTextsAreTheirDigits) {
+  db_.Exec(
+      "insert into g_stock_stockout(StockoutNO, Status, OperationType) values"
+      "('A', -3, 1), ('B', 0, 0), ('C', null, 1), ('D', 2147483647, null), ('E', -2147483648, 0)");
+  Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>编号</td><td>状态</td><td>类型</td></tr></table>
+<table><tr id="tpl"><td field="StockoutNO"></td><td field="Status">?</td><td field="OperationType"></td></tr>
+</table></body></html>)");
+  const json::value sql("select StockoutID, StockoutNO, Status, OperationType from g_stock_stockout order by StockoutID");
+  ASSERT_EQ(Call("#l", "xbind", {sql, json::value("(OperationType,yesno)")}), json::value(true));
+  const element list = E("#l");
+  ASSERT_EQ(list.children_count(), 6u);
+  ASSERT_TRUE(list.child(5).kids_pending());
+  std::vector<std::vector<std::wstring>> texts(3), mixed(3);
+  for (unsigned pos = 0; pos < 3; ++pos) {
+    ASSERT_TRUE(htmlayout::db_list_behavior::EachFilledText(list, pos, [&](const std::wstring& t) {
+      texts[pos].push_back(t);
+    })) << pos;
+    ASSERT_TRUE(htmlayout::db_list_behavior::EachFilledText(
+        list, pos, [&](const std::wstring& t) { mixed[pos].push_back(L"t:" + t); },
+        [&](long long v) { mixed[pos].push_back(L"n:" + std::to_wstring(v)); }))
+        << pos;
+  }
+  EXPECT_TRUE(list.child(5).kids_pending()) << "no cell made";
+  EXPECT_EQ(mixed[1], (std::vector<std::wstring>{L"n:-3", L"n:0", L"t:", L"n:2147483647", L"n:-2147483648"}));
+  for (unsigned pos = 0; pos < 3; ++pos) {
+    SCOPED_TRACE(pos);
+    ASSERT_EQ(texts[pos].size(), 5u);
+    ASSERT_EQ(mixed[pos].size(), 5u);
+    for (unsigned r = 0; r < 5; ++r) {
+      EXPECT_EQ(mixed[pos][r].substr(2), texts[pos][r]) << r;
+      EXPECT_EQ(texts[pos][r], list.child(r + 1).child(pos).text()) << r;
+      if (pos != 1) EXPECT_EQ(mixed[pos][r][0], L't') << r;
+    }
+  }
+}
+
 // The rows of a fill that wait keep one handle on each cell of their template, to make
 // and measure themselves from, and say so while they are there: a caller keeping the
 // template's cells counts those and no other holder.
