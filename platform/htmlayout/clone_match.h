@@ -13,8 +13,11 @@ namespace htmlayout::dom {
 // in `extra` (lower case) that any of e's elements may carry after the model's own: the
 // same tags, attributes in their order, texts, runtime styles and the states a clone
 // takes, with nothing but the tree and the caller's one handle holding e or its nodes,
-// no handlers or expandos on them and no kids waiting to be made.
-bool same_as_clone_of(const element& e, const element& model, std::span<const std::wstring_view> extra);
+// no handlers or expandos on them and no kids waiting to be made. `held`: handles on e
+// itself (not its kids) the caller knows to be kept by code that only reads e, as a
+// list's waiting rows keep their template's cells; they do not count against it.
+bool same_as_clone_of(const element& e, const element& model, std::span<const std::wstring_view> extra,
+                      unsigned held = 0);
 
 // A copy of an element and its kids whose nodes belong to no document: a model worked out
 // on one page and copied into later ones, holding nothing of the page it was made from.

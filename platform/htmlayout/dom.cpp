@@ -1767,10 +1767,11 @@ static bool SameAsCloneOf(const Node* e, const Node* m, int handles, std::span<c
   return true;
 }
 
-bool same_as_clone_of(const element& e, const element& model, std::span<const std::wstring_view> extra) {
+bool same_as_clone_of(const element& e, const element& model, std::span<const std::wstring_view> extra,
+                      unsigned held) {
   const Node* n = e.node();
   const Node* m = model.node();
-  return n && m && n != m && SameAsCloneOf(n, m, 1, extra);
+  return n && m && n != m && SameAsCloneOf(n, m, 1 + static_cast<int>(held), extra);
 }
 
 bool kid_maker::peek_kids(const peeked& each) const {

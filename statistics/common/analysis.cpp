@@ -316,12 +316,13 @@ void DeleteBuiltCells(void* p) { delete static_cast<BuiltCells*>(p); }
 constexpr std::wstring_view kBindMarks[] = {L"first", L"data_type", L"transform"};
 
 // Whether the cells of `row`, but for the bind's marks, are what a clone of the model's
-// would be: a width dragged, a state, a handle held or a handler differs.
-bool KeepsCellsOf(const element& row, const element& model) {
+// would be: a width dragged, a state, a handle held or a handler differs. `held`: the
+// handles on each cell the list's own rows keep to read it (its template's).
+bool KeepsCellsOf(const element& row, const element& model, unsigned held = 0) {
   const unsigned n = model.children_count();
   if (row.children_count() != n) return false;
   for (unsigned i = 0; i < n; ++i)
-    if (!htmlayout::dom::same_as_clone_of(row.child(i), model.child(i), kBindMarks)) return false;
+    if (!htmlayout::dom::same_as_clone_of(row.child(i), model.child(i), kBindMarks, held)) return false;
   return true;
 }
 
@@ -368,10 +369,12 @@ void BuildColumns(htmlayout::Document& doc, const element& header, const element
 
   // The same columns as the last query, on cells nothing changed since: what a rebuild
   // would show, without the cells made, styled and laid out again.
+  // The header is the list's first row: the rows the list's last fill left waiting keep
+  // the template's cells to make and measure themselves from, which no rebuild needs.
   auto* kept = static_cast<BuiltCells*>(header.get_expando(&kBuiltCellsKey));
   if (kept && kept->templ == templ && kept->groups == groups && kept->measures == measures &&
       kept->captions == captions && KeepsCellsOf(header, kept->headerModel) &&
-      KeepsCellsOf(templ, kept->templModel))
+      KeepsCellsOf(templ, kept->templModel, htmlayout::db_list_behavior::TemplateCellHolds(header.parent(), templ)))
     return;
 
   for (const element& row : {header, templ})
@@ -426,8 +429,9 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
   bool anyFromCells = false;
   for (size_t c = groupCount; c < columnCount; ++c) {
     decimal& sum = sums[c - groupCount];
-    if (!htmlayout::db_list_behavior::EachFilledText(table, static_cast<unsigned>(c),
-                                                     [&](const std::wstring& text) { add(sum, text); }))
+    if (!htmlayout::db_list_behavior::EachFilledText(
+            table, static_cast<unsigned>(c), [&](const std::wstring& text) { add(sum, text); },
+            [&sum](long long v) { sum += decimal(v); }))
       fromCells[c - groupCount] = anyFromCells = true;
   }
   for (unsigned r = 1; anyFromCells && r < table.children_count(); ++r) {

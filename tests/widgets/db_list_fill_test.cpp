@@ -12,6 +12,7 @@
 #include "db_list_fixture.h"
 #include "platform/base/textconv.h"
 #include "platform/display/mirror.h"
+#include "platform/htmlayout/clone_match.h"
 #include "platform/htmlayout/journal.h"
 #include "platform/win/headless.h"
 #include "support/win_responder.h"
@@ -334,6 +335,89 @@ TEST_F(DbListFill, AFillsTextsReadFromItsReplyAreWhatItsCellsShow) {
   ASSERT_EQ(Call("#l", "xbind", {sql, json::value("")}), json::value(true));
   EXPECT_FALSE(htmlayout::db_list_behavior::EachFilledText(E("#l"), 0, [](const std::wstring&) {}))
       << "rows made at once";
+}
+
+// A reader that takes numbers gets the values of a column of whole numbers with no
+// transform, each what the cell's text reads, and a null cell's empty text; a column of
+// texts, or one with a transform, gives texts only, as to any reader.
+TEST_F(DbListFill, AWholeNumberColumnGivesItsValuesWhereItsTextsAreTheirDigits) {
+  db_.Exec(
+      "insert into g_stock_stockout(StockoutNO, Status, OperationType) values"
+      "('A', -3, 1), ('B', 0, 0), ('C', null, 1), ('D', 2147483647, null), ('E', -2147483648, 0)");
+  Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>编号</td><td>状态</td><td>类型</td></tr></table>
+<table><tr id="tpl"><td field="StockoutNO"></td><td field="Status">?</td><td field="OperationType"></td></tr>
+</table></body></html>)");
+  const json::value sql("select StockoutID, StockoutNO, Status, OperationType from g_stock_stockout order by StockoutID");
+  ASSERT_EQ(Call("#l", "xbind", {sql, json::value("(OperationType,yesno)")}), json::value(true));
+  const element list = E("#l");
+  ASSERT_EQ(list.children_count(), 6u);
+  ASSERT_TRUE(list.child(5).kids_pending());
+  std::vector<std::vector<std::wstring>> texts(3), mixed(3);
+  for (unsigned pos = 0; pos < 3; ++pos) {
+    ASSERT_TRUE(htmlayout::db_list_behavior::EachFilledText(list, pos, [&](const std::wstring& t) {
+      texts[pos].push_back(t);
+    })) << pos;
+    ASSERT_TRUE(htmlayout::db_list_behavior::EachFilledText(
+        list, pos, [&](const std::wstring& t) { mixed[pos].push_back(L"t:" + t); },
+        [&](long long v) { mixed[pos].push_back(L"n:" + std::to_wstring(v)); }))
+        << pos;
+  }
+  EXPECT_TRUE(list.child(5).kids_pending()) << "no cell made";
+  EXPECT_EQ(mixed[1], (std::vector<std::wstring>{L"n:-3", L"n:0", L"t:", L"n:2147483647", L"n:-2147483648"}));
+  for (unsigned pos = 0; pos < 3; ++pos) {
+    SCOPED_TRACE(pos);
+    ASSERT_EQ(texts[pos].size(), 5u);
+    ASSERT_EQ(mixed[pos].size(), 5u);
+    for (unsigned r = 0; r < 5; ++r) {
+      EXPECT_EQ(mixed[pos][r].substr(2), texts[pos][r]) << r;
+      EXPECT_EQ(texts[pos][r], list.child(r + 1).child(pos).text()) << r;
+      if (pos != 1) EXPECT_EQ(mixed[pos][r][0], L't') << r;
+    }
+  }
+}
+
+// The rows of a fill that wait keep one handle on each cell of their template, to make
+// and measure themselves from, and say so while they are there: a caller keeping the
+// template's cells counts those and no other holder.
+TEST_F(DbListFill, WaitingRowsTellTheHandlesTheyKeepOnTheirTemplatesCells) {
+  std::string values;
+  for (int i = 1; i <= 40; ++i) values += std::string(values.empty() ? "" : ",") + "('CK" + std::to_string(i) + "')";
+  db_.Exec("insert into g_stock_stockout(StockoutNO) values" + values);
+  const std::string page = R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>编号</td><td>说明</td></tr></table>
+<table><tr id="tpl"><td field="StockoutNO"></td><td>模板</td></tr></table></body></html>)";
+  const json::value sql("select StockoutID, StockoutNO from g_stock_stockout order by StockoutID");
+  using htmlayout::db_list_behavior;
+  using htmlayout::dom::same_as_clone_of;
+  Load(page);
+  const element tpl = E("#tpl");
+  EXPECT_EQ(db_list_behavior::TemplateCellHolds(E("#l"), tpl), 0u) << "no fill yet";
+  ASSERT_EQ(Call("#l", "xbind", {sql, json::value("")}), json::value(true));
+  const element list = E("#l");
+  ASSERT_EQ(list.children_count(), 41u);
+  ASSERT_TRUE(list.child(40).kids_pending());
+  const element model = tpl.clone();  // the cells as the fill left them, its marks on
+  const unsigned held = db_list_behavior::TemplateCellHolds(list, tpl);
+  EXPECT_EQ(held, 1u);
+  for (unsigned i = 0; i < 2; ++i) {
+    EXPECT_FALSE(same_as_clone_of(tpl.child(i), model.child(i), {})) << i;
+    EXPECT_TRUE(same_as_clone_of(tpl.child(i), model.child(i), {}, held)) << i;
+  }
+  {
+    const element outside = tpl.child(1);
+    EXPECT_FALSE(same_as_clone_of(tpl.child(1), model.child(1), {}, held)) << "a handle held outside still counts";
+  }
+  EXPECT_EQ(db_list_behavior::TemplateCellHolds(list, model), 0u) << "another row than the rows' template";
+  EXPECT_EQ(db_list_behavior::TemplateCellHolds(list, element()), 0u);
+  // a cell added to the template after the fill: the rows keep none on it
+  tpl.append(element::create(*tpl.document(), L"td", L"新"));
+  EXPECT_EQ(db_list_behavior::TemplateCellHolds(list, tpl), 0u);
+  tpl.child(2).destroy();
+  EXPECT_EQ(db_list_behavior::TemplateCellHolds(list, tpl), 1u);
+  while (list.children_count() > 1) list.child(1).destroy();
+  EXPECT_EQ(db_list_behavior::TemplateCellHolds(list, tpl), 0u) << "the rows gone";
+  for (unsigned i = 0; i < 2; ++i) EXPECT_TRUE(same_as_clone_of(tpl.child(i), model.child(i), {})) << i;
 }
 
 // A name given twice is found where it comes first: the reply's first column of that

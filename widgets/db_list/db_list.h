@@ -129,9 +129,17 @@ class db_list_behavior : public behavior {
   // shows once made, in the reply's order: read from the reply the waiting rows keep, so
   // no waiting row's cells are made. False, nothing handed, where those rows have no
   // such reply (made at once, all made since, another fill under way) or the list holds
-  // other rows than that fill's: the cells themselves hold the texts.
+  // other rows than that fill's: the cells themselves hold the texts. `number`, where
+  // given, takes instead the value of each non-null cell of a column of whole numbers
+  // with no transform, whose text is the value's digits.
   static bool EachFilledText(const dom::element& list, unsigned cellPos,
-                             const std::function<void(const std::wstring&)>& each);
+                             const std::function<void(const std::wstring&)>& each,
+                             const std::function<void(long long)>& number = nullptr);
+  // The handles the rows of the list's last fill keep on each cell of `templ`, their
+  // template, to read it as they are made and measured (1), or 0 where they keep none
+  // or not one on every cell: what a caller that keeps the template's cells from one
+  // query to the next sees on them besides its own.
+  static unsigned TemplateCellHolds(const dom::element& list, const dom::element& templ);
   static void SetListStatus(const dom::element& list, const char* name, int value);
   // The pager after the caller took rows out of the list (removed, or hidden as printed)
   // or put rows in: the total and the pages move by the rows that went or came since

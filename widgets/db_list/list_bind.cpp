@@ -699,7 +699,11 @@ struct WaitingRows {
 
   // The text the cell at `cellPos` of each row shows once made, as Make writes it:
   // false where the cells are not all found by their place.
-  bool EachText(unsigned cellPos, const std::function<void(const std::wstring&)>& each) {
+  // `number`, where given, takes the value of each non-null cell a column of whole
+  // numbers with no transform writes, in place of its text (the value's digits): a sum
+  // of the column needs no text made and read back.
+  bool EachText(unsigned cellPos, const std::function<void(const std::wstring&)>& each,
+                const std::function<void(long long)>& number) {
     if (!byPosition) return false;
     if (cellPos >= templCells.size()) return true;  // no row has that cell
     std::size_t f = 0;
@@ -709,7 +713,21 @@ struct WaitingRows {
     const PlaceKept keep{row};
     TransformRowRecord rec;
     rec.cursor = &row;
+    // as CellTextOf writes them: int and long long cells, the digits of the value
+    int whole = -1;
+    if (number && f < fields.size() && !fns[f] && !intos[f] && row.RowCount() && row.Seek(0)) {
+      const int type = db::ColumnType(row, static_cast<std::size_t>(columnOf[f]));
+      if (type == db::dt_integer || type == db::dt_long_long || type == db::dt_unsigned_long) whole = type;
+    }
     for (std::size_t i = 0, n = row.RowCount(); i < n; ++i) {
+      if (whole >= 0 && row.Seek(i)) {
+        const auto pos = static_cast<std::size_t>(columnOf[f]);
+        if (row.get_indicator(pos) == soci::i_null)
+          each(std::wstring());  // what a null cell with no transform shows
+        else
+          number(whole == db::dt_integer ? row.get<int>(pos) : row.get<long long>(pos));
+        continue;
+      }
       const bool written = f < fields.size() && row.Seek(i) && FieldText(row, rec, f);
       each(written ? text : kept);
     }
@@ -1647,14 +1665,25 @@ bool db_list_behavior::FillRowsWithRetry(const element& list, query_params& q, j
 }
 
 bool db_list_behavior::EachFilledText(const element& list, unsigned cellPos,
-                                      const std::function<void(const std::wstring&)>& each) {
+                                      const std::function<void(const std::wstring&)>& each,
+                                      const std::function<void(long long)>& number) {
   const query_params* q = GetQueryParams(list);
   if (!q) return false;
   const std::shared_ptr<WaitingRows> rows = q->waiting_rows.lock();
   if (!rows || !rows->cursor) return false;
   const unsigned from = RowsFrom(list), count = list.children_count();
   if (count < from || count - from != rows->cursor->RowCount()) return false;
-  return rows->EachText(cellPos, each);
+  return rows->EachText(cellPos, each, number);
+}
+
+unsigned db_list_behavior::TemplateCellHolds(const element& list, const element& templ) {
+  const query_params* q = GetQueryParams(list);
+  if (!q || !templ) return 0;
+  const std::shared_ptr<WaitingRows> rows = q->waiting_rows.lock();
+  if (!rows || rows->templ != templ || rows->templCells.size() != templ.children_count()) return 0;
+  for (unsigned i = 0; i < rows->templCells.size(); ++i)
+    if (rows->templCells[i] != templ.child(i)) return 0;
+  return 1;
 }
 
 void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) {
