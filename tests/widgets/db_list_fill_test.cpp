@@ -372,7 +372,9 @@ TEST_F(DbListFill, AWholeNumberColumnGivesItsValuesWhereItsTextsAreTheirDigits) 
     for (unsigned r = 0; r < 5; ++r) {
       EXPECT_EQ(mixed[pos][r].substr(2), texts[pos][r]) << r;
       EXPECT_EQ(texts[pos][r], list.child(r + 1).child(pos).text()) << r;
-      if (pos != 1) EXPECT_EQ(mixed[pos][r][0], L't') << r;
+      if (pos != 1) {
+        EXPECT_EQ(mixed[pos][r][0], L't') << r;
+      }
     }
   }
 }
