@@ -460,11 +460,8 @@ class DisplayXvfb : public ::testing::Test {
     qvtest::WindowManagerPing ping;
     qvdisplay::RunUntil([&] { return ping.Answered(); }, kWait);
     win::RECT r = ScreenRect(h, e);
-    GtkWindow* gw = qvdisplay::gtk::WindowOf(win::GetAncestor(h, win::GA_ROOT));
-    GdkWindow* g = gw ? gtk_widget_get_window(GTK_WIDGET(gw)) : nullptr;
-    if (g) {
+    if (const unsigned long xid = qvtest::XWindowOf(h)) {
       qvtest::WindowAtPoint at;
-      const unsigned long xid = gdk_x11_window_get_xid(g);
       const bool there = qvdisplay::RunUntil(
           [&] {
             return !qvdisplay::gtk::AwaitingWindowManager() && qvdisplay::ElementScreenRect(h, e, &r) &&

@@ -645,9 +645,24 @@ CBaseWindow* OpenOrderMenuTab(CMainWindow* main, const wchar_t* item, const char
   return found;
 }
 
+win::RECT ClickSpotOf(win::HWND h, const element& e) {
+  win::RECT r = ScreenRectOf(h, e);
+  const unsigned long xid = qvtest::XWindowOf(h);
+  if (!xid) return r;
+  qvtest::WindowAtPoint at;
+  if (!qvdisplay::RunUntil(
+          [&] {
+            return !qvdisplay::gtk::AwaitingWindowManager() && qvdisplay::ElementScreenRect(h, e, &r) &&
+                   r.right > r.left && at.Shows(xid, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+          },
+          kWait))
+    ADD_FAILURE() << "the spot to click never showed the window";
+  return r;
+}
+
 bool ClickAt(win::HWND h, const element& e) {
   qvdisplay::Flush(true);
-  const win::RECT r = ScreenRectOf(h, e);
+  const win::RECT r = ClickSpotOf(h, e);
   return Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
               "click", "1"});
 }
@@ -691,6 +706,7 @@ bool ClickInto(win::HWND h, const element& field) {
   win::RECT at{};
   if (!qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, field, &at) && at.right > at.left; }, kWait))
     return false;
+  at = ClickSpotOf(h, field);
   return Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2),
               std::to_string((at.top + at.bottom) / 2), "click", "1"}) &&
          FocusLanded(h, field);

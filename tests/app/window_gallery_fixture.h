@@ -193,6 +193,10 @@ std::string InView(win::HWND h, const element& e, const std::string& what);
 // A tab opened from the 订  单 menu by its item, once the tab shows that window.
 CBaseWindow* OpenOrderMenuTab(CMainWindow* main, const wchar_t* item, const char* name);
 
+// Where the element is on screen once the X server shows its window there too: a
+// window just opened can be mapped there after the window manager has answered.
+win::RECT ClickSpotOf(win::HWND h, const element& e);
+
 // A click with the pointer in the middle of the element, once the view has drawn it.
 bool ClickAt(win::HWND h, const element& e);
 

@@ -233,6 +233,12 @@ bool WindowAtPoint::Shows(unsigned long xid, int x, int y) {
   return at == xid;
 }
 
+unsigned long XWindowOf(win::HWND h) {
+  GtkWindow* gw = qvdisplay::gtk::WindowOf(win::GetAncestor(h, win::GA_ROOT));
+  GdkWindow* g = gw ? gtk_widget_get_window(GTK_WIDGET(gw)) : nullptr;
+  return g ? gdk_x11_window_get_xid(g) : 0;
+}
+
 bool ClickOpens(win::HWND h, const std::function<bool()>& click, const std::function<bool()>& opened, int graceMs,
                 int waitMs) {
   for (int attempt = 1; attempt <= 3; ++attempt) {

@@ -74,6 +74,9 @@ class WindowAtPoint {
   void* dpy_ = nullptr;
 };
 
+// The X window of the top-level window `h` lies in; 0 when it has none (yet).
+unsigned long XWindowOf(win::HWND h);
+
 // A click that opens something (a menu), made by `click`, until `opened` holds. A
 // loaded machine can lose a click (a press and a release that land while the view lays
 // its page out again make no click), so it is made again, but only once the first is
