@@ -21,7 +21,8 @@
 //                           of its web processes after cycles 1, 10 and 50, each the least
 //                           of its readings over 16 s (goal: after 50 within 10 % of after
 //                           10); the heap a tab leaves against what a bare view made and
-//                           destroyed leaves
+//                           destroyed leaves. One round a process: a repetition goes on
+//                           with the day the round before left, its web processes too
 // A window counts as drawn at the moment its view's report of the paint reaches this
 // process, on either side, not when a loop next looks.
 // Every click, the program's and the bare one's alike, comes after the same pause, as a

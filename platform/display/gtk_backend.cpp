@@ -56,6 +56,10 @@ struct Shown {
   // the X server maps a top-level window once the window manager has placed and framed
   // it; until then the window stands nowhere the user could click
   bool viewable = false;
+  // the window manager's frame round it was measured since it was last mapped or moved
+  bool frameKnown = false;
+  // when the program last showed it: a modal window's grab waits for its first frame
+  gint64 shownAt = 0;
   // what GTK was last told or last reported, so neither side echoes the other
   win::RECT rect{};
   // Set from asking for `rect` until the window manager has had time to answer:
@@ -157,10 +161,16 @@ class Backend : public win::ThreadWaiter {
   void PrepareSpare();
   void SyncEmbedded(Shown* s);
   void SendOps(Shown* s);
+  // the loop is woken once `us` have passed
+  void WakeAfter(gint64 us);
+  bool AwaitingFirstFrame(const Shown* s);
 };
 
 Backend* g_backend = nullptr;
 bool g_toolkitStarted = false;
+// How long a window's first page goes before the other windows' changes, and a modal
+// window's first frame before its grab.
+constexpr gint64 kFirstFrameUs = 250 * 1000;
 // Windows' views not yet finalized, counted by data on each that goes only with the
 // object's memory (a weak reference is told already when a destroyed widget is disposed).
 int g_liveViews = 0;
@@ -235,6 +245,7 @@ gboolean OnConfigure(GtkWidget* w, GdkEventConfigure*, gpointer) {
   if (!g_backend) return FALSE;
   Shown* s = g_backend->ByWindow(w);
   if (!s) return FALSE;
+  s->frameKnown = false;  // the window manager may have framed it anew
   win::RECT rc = GeometryOf(w);
   if (s->asked) {
     // even a report that shows what was asked may be an earlier state, with the
@@ -248,7 +259,10 @@ gboolean OnConfigure(GtkWidget* w, GdkEventConfigure*, gpointer) {
 
 gboolean OnMapEvent(GtkWidget* w, GdkEvent* e, gpointer) {
   if (g_backend)
-    if (Shown* s = g_backend->ByWindow(w)) s->viewable = e->type == GDK_MAP;
+    if (Shown* s = g_backend->ByWindow(w)) {
+      s->viewable = e->type == GDK_MAP;
+      s->frameKnown = false;
+    }
   return FALSE;
 }
 
@@ -426,6 +440,7 @@ void MoveWidgets(Shown* from, Shown* to) {
   to->paintedSerial = from->paintedSerial;
   to->paintedAt = from->paintedAt;
   to->viewable = from->viewable;
+  to->frameKnown = from->frameKnown;
   for (auto [f, t] : {std::pair{&from->onDelete, &to->onDelete}, {&from->onConfigure, &to->onConfigure},
                       {&from->onFocusIn, &to->onFocusIn}, {&from->onPolicy, &to->onPolicy},
                       {&from->onMenu, &to->onMenu}, {&from->onMessage, &to->onMessage},
@@ -826,16 +841,20 @@ struct FrameExtents {
 };
 FrameExtents g_frame;
 
-void MeasureFrame(GtkWidget* window) {
+// Each measure asks the X server four times: a window's frame is measured once it is
+// mapped, and again after it is moved or sized, not at every pass over the windows.
+bool MeasureFrame(GtkWidget* window) {
   GdkWindow* gw = window ? gtk_widget_get_window(window) : nullptr;
-  if (!gw || !gtk_widget_get_mapped(window)) return;
+  if (!gw || !gtk_widget_get_mapped(window)) return false;
   GdkRectangle outer{};
   gdk_window_get_frame_extents(gw, &outer);
   int x = 0, y = 0;
   gdk_window_get_origin(gw, &x, &y);
   const int w = gdk_window_get_width(gw), h = gdk_window_get_height(gw);
   FrameExtents f{x - outer.x, y - outer.y, outer.x + outer.width - x - w, outer.y + outer.height - y - h};
-  if (f.top > 0 && f.top < 100 && f.left >= 0 && f.right >= 0 && f.bottom >= 0) g_frame = f;
+  if (!(f.top > 0 && f.top < 100 && f.left >= 0 && f.right >= 0 && f.bottom >= 0)) return false;
+  g_frame = f;
+  return true;
 }
 
 // A top-level window is never larger than the work area (the screen without its
@@ -849,7 +868,7 @@ void FitTopLevelWindows(Backend& b) {
   if (work.right - work.left < 100 || work.bottom - work.top < 100) return;
   for (auto& [h, s] : b.shown) {
     if (!win::IsWindow(h) || !TopLevel(h) || win::IsZoomed(h) || win::IsIconic(h)) continue;
-    if (s->window && s->decorated) MeasureFrame(s->window);
+    if (s->window && s->decorated && !s->frameKnown) s->frameKnown = MeasureFrame(s->window);
     const FrameExtents f = s->decorated ? g_frame : FrameExtents{0, 0, 0, 0};
     win::RECT rc{};
     win::GetWindowRect(h, &rc);
@@ -926,8 +945,8 @@ void Backend::Sync() {
       gtk_window_set_transient_for(gw, o != shown.end() && o->second->window ? GTK_WINDOW(o->second->window)
                                                                                : nullptr);
     }
-    bool modal = ownerTop && !win::IsWindowEnabled(ownerTop);
-    if (modal != s->modal) {
+    const bool modal = ownerTop && !win::IsWindowEnabled(ownerTop);
+    if (modal != s->modal && (!modal || !AwaitingFirstFrame(s))) {
       s->modal = modal;
       gtk_window_set_modal(gw, modal);
     }
@@ -962,9 +981,16 @@ void Backend::Sync() {
     if (visible != s->visible) {
       s->visible = visible;
       if (visible) {
+        s->shownAt = g_get_monotonic_time();
         // embedded views keep their own visibility
         gtk_widget_show(GTK_WIDGET(s->view));
         gtk_widget_show(s->overlay);
+        if (modal && !s->modal) {
+          // the window manager knows it for modal from its mapping on; its grab waits
+          gtk_widget_realize(s->window);
+          gdk_window_set_modal_hint(gtk_widget_get_window(s->window), TRUE);
+          WakeAfter(kFirstFrameUs);
+        }
         gtk_widget_show(s->window);
         AskedForGeometry(s);  // the window manager places the window it maps
       } else {
@@ -1027,23 +1053,47 @@ void Backend::Sync() {
 // and not painted yet, within the time its page is let go first; null if none. The
 // loop is woken when that time is over.
 win::HWND Backend::FirstPageTopLevel() {
-  constexpr gint64 kFirstPageUs = 250 * 1000;
   const gint64 now = g_get_monotonic_time();
   for (auto& [h, s] : shown) {
     if (!s->view || !s->visible || !s->pageSerial || s->paintedSerial >= s->pageSerial) continue;
-    const gint64 left = s->pageSentAt + kFirstPageUs - now;
+    const gint64 left = s->pageSentAt + kFirstFrameUs - now;
     if (left <= 0) continue;
-    if (!holdOver)
-      holdOver = g_timeout_add(
-          static_cast<guint>(left / 1000 + 1),
-          [](gpointer) -> gboolean {
-            if (g_backend) g_backend->holdOver = 0;
-            return G_SOURCE_REMOVE;
-          },
-          nullptr);
+    WakeAfter(left);
     return win::GetAncestor(h, win::GA_ROOT);
   }
   return nullptr;
+}
+
+void Backend::WakeAfter(gint64 us) {
+  if (holdOver) return;
+  holdOver = g_timeout_add(
+      static_cast<guint>(std::max<gint64>(us, 0) / 1000 + 1),
+      [](gpointer) -> gboolean {
+        if (g_backend) g_backend->holdOver = 0;
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
+}
+
+// A modal window grabs the program's input once its view has drawn what it was sent
+// since it was shown (for a while at most). The grab goes through every window of the
+// program and tells the view under the pointer that the pointer left it, which asks the
+// X server twice and has the shared web process restyle that view's page (a review
+// desk's long list) before the dialog's first frame. Meanwhile its owner takes no
+// input: it is disabled, and the views of disabled windows drop what the user does.
+bool Backend::AwaitingFirstFrame(const Shown* s) {
+  if (!s->visible) return true;  // its showing sets the window manager's hint
+  // A box or a window shown over it since holds the newest grab: this one's would go
+  // over it and take the input from it. It comes once that grab has gone.
+  if (GtkWidget* grab = gtk_grab_get_current()) {
+    GtkWidget* top = gtk_widget_get_toplevel(grab);
+    const Shown* over = ByWindow(top);
+    if (top != s->window && (!over || over->shownAt > s->shownAt)) return true;
+  }
+  const gint64 left = s->shownAt + kFirstFrameUs - g_get_monotonic_time();
+  if (left <= 0 || (s->paintedSerial == s->sentSerial && s->paintedAt >= s->shownAt)) return false;
+  WakeAfter(left);
+  return true;
 }
 
 // The window system's focus moved into an embedded window (a tab that opened and put

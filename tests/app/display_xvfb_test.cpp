@@ -1124,6 +1124,84 @@ void CloseButton(win::HWND h) {
   gdk_event_free(ev);
 }
 
+// A dialog takes the program's input once its view has drawn its first frame; the
+// window manager knows it for modal from its mapping on. A box the dialog opens before
+// that frame keeps the input while it is up: the dialog's grab comes after it, never
+// over it.
+struct DialogUnderBox {
+  win::HWND owner = nullptr, dialog = nullptr;
+  bool hintWhenMapped = false, drawnWhenBoxOpened = true, drawnUnderBox = false, boxHeldInput = false;
+  int drawnTicks = 0, ticks = 0, boxAnswer = -1;
+};
+
+// From the toolkit's loop while the box runs: whose grab is current a few passes after
+// the dialog behind it has drawn; then the box is answered.
+gboolean LookUnderBox(gpointer data) {
+  auto* u = static_cast<DialogUnderBox*>(data);
+  GtkWidget* box = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next)
+    if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
+  g_list_free(all);
+  if (!box) return G_SOURCE_CONTINUE;
+  u->drawnUnderBox = u->drawnUnderBox || qvdisplay::gtk::Drawn(u->dialog);
+  // a dialog that never draws ends the look too
+  if (u->drawnUnderBox ? ++u->drawnTicks < 5 : ++u->ticks < 500) return G_SOURCE_CONTINUE;
+  GtkWidget* grab = gtk_grab_get_current();
+  u->boxHeldInput = grab && gtk_widget_get_toplevel(grab) == box;
+  gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+  return G_SOURCE_REMOVE;
+}
+
+// The dialog's window is mapped inside a pass of the loop; the box opens from the task
+// run right after that pass, before the view's report of its first frame is taken in.
+gboolean OpenBoxOnceMapped(GSignalInvocationHint*, guint, const GValue* params, gpointer data) {
+  auto* u = static_cast<DialogUnderBox*>(data);
+  GObject* o = static_cast<GObject*>(g_value_get_object(params));
+  if (u->dialog || !GTK_IS_WINDOW(o) || GTK_IS_MESSAGE_DIALOG(o)) return TRUE;
+  for (win::HWND t : win::GetThreadTopLevelWindows())
+    if (t != u->owner && GTK_WIDGET(qvdisplay::gtk::WindowOf(t)) == GTK_WIDGET(o)) u->dialog = t;
+  if (!u->dialog) return TRUE;
+  u->hintWhenMapped = gdk_window_get_modal_hint(gtk_widget_get_window(GTK_WIDGET(o)));
+  PostGuiTask([u] {
+    u->drawnWhenBoxOpened = qvdisplay::gtk::Drawn(u->dialog);
+    g_timeout_add(20, &LookUnderBox, u);
+    u->boxAnswer = win::MessageBoxW(u->dialog, L"继续吗?", L"提示", win::MB_OK);
+  });
+  return TRUE;
+}
+
+TEST_F(DisplayXvfb, ADialogsGrabFollowsItsFirstFrameAndNeverGoesOverItsBox) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  Settle();
+  DialogUnderBox u;
+  u.owner = w->hwnd();
+  const guint mapSignal = g_signal_lookup("map", GTK_TYPE_WIDGET);
+  const gulong hook = g_signal_add_emission_hook(mapSignal, 0, &OpenBoxOnceMapped, &u, nullptr);
+  // once the box is answered, the dialog takes the grab
+  bool grabbedAfterBox = false;
+  std::chrono::steady_clock::time_point answeredAt{};
+  OnLoop([&] {
+    if (u.boxAnswer == -1) return false;
+    if (answeredAt == std::chrono::steady_clock::time_point{}) answeredAt = std::chrono::steady_clock::now();
+    GtkWidget* grab = gtk_grab_get_current();
+    grabbedAfterBox = grab && gtk_widget_get_toplevel(grab) == GTK_WIDGET(qvdisplay::gtk::WindowOf(u.dialog));
+    if (!grabbedAfterBox && std::chrono::steady_clock::now() - answeredAt < std::chrono::milliseconds(kWait))
+      return false;
+    win::PostMessageW(u.dialog, win::WM_CLOSE, 2, 0);
+    return true;
+  });
+  EXPECT_EQ(RunWindowModalByName("DisplayChild", u.owner, nullptr, nullptr), 2);
+  g_signal_remove_emission_hook(mapSignal, hook);
+  EXPECT_TRUE(u.hintWhenMapped);
+  EXPECT_FALSE(u.drawnWhenBoxOpened);
+  EXPECT_EQ(u.boxAnswer, win::IDOK);
+  EXPECT_TRUE(u.drawnUnderBox);
+  EXPECT_TRUE(u.boxHeldInput);
+  EXPECT_TRUE(grabbedAfterBox);
+}
+
 TEST_F(DisplayXvfb, CloseButtonIsTheSystemCloseCommand) {
   // a modal dialog closed by its close button returns 2
   int result = -1;
