@@ -61,6 +61,41 @@ class KidStyles {
   std::vector<const css::BoxStyle*> many_;
 };
 
+// Whether n holds no element (text alone, or nothing).
+bool HoldsNoElement(const Node* n) {
+  for (const Node* k : n->raw_kids())
+    if (!k->text_node) return false;
+  return true;
+}
+
+// What Place makes of an element that holds no element, has no box fixed by code, no
+// kids waiting to be made and is no row: as high as its style says, whatever text it
+// holds. A list's cells are such, tens of them a row.
+int PlaceLeaf(Node* n, int x, int y, int avail, DocumentImpl* d, const css::BoxStyle& bs) {
+  ++d->work.laid_out;
+  dom::Geometry& g = dom::Geo(n);
+  g.content_w = g.content_h = 0;
+  if (bs.none) {
+    g.box = {x, y, x, y};
+    g.set_collapsed(true);
+    return 0;
+  }
+  g.set_collapsed(false);
+  const css::Edges &margin = bs.margin, &border = bs.border, &padding = bs.padding;
+  const int across = Inner(border, padding, true);
+  Rect b;
+  b.left = x + margin.left;
+  b.top = y + margin.top;
+  const int inner_w = bs.width >= 0       ? bs.width
+                      : bs.width_pct >= 0 ? PctOf(avail, bs.width_pct)
+                                          : std::max(0, avail - margin.left - margin.right - across);
+  b.right = b.left + inner_w + across;
+  b.bottom = b.top + (bs.height >= 0 ? bs.height : kLeafHeight) + Inner(border, padding, false);
+  g.box = b;
+  if (n->rare_) ClampScroll(n);
+  return b.height() + margin.top + margin.bottom;
+}
+
 // Children side by side: table cells and `flow: horizontal`. A child with a width (px
 // or %) keeps it, the others share what is left alike, so the cells of a
 // column line up from row to row; in a flow the shared part is what the border boxes
@@ -123,7 +158,8 @@ int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, i
     if (bs.width_pct >= 0) room = base;
     else if (bs.width >= 0) room = avail;
     else if (flow) room = share + bs.margin.left + bs.margin.right;
-    height = std::max(height, Place(k, left, y, room, d, depth, &bs));
+    const bool leaf = !k->has_rect && !k->pending() && !IsRow(k) && HoldsNoElement(k);
+    height = std::max(height, leaf ? PlaceLeaf(k, left, y, room, d, bs) : Place(k, left, y, room, d, depth, &bs));
     const dom::Geometry& g = dom::Geo(k);
     // the margin k was placed with (its geometry's style is bs), not read again by number
     const int right = g.box.right + (g.collapsed() ? 0 : bs.margin.right);

@@ -271,6 +271,47 @@ TEST(HtmlTableRows, WideRowsShareTheirRoomRowByRow) {
   EXPECT_EQ(rows[1].get_location().top, rows[0].get_location().bottom);
 }
 
+// Cells holding text alone and cells holding elements side by side, in two alike rows:
+// each keeps its margin, border, padding and height, a % width is of the row, a hidden
+// one takes no room, and the second row is the first moved down by its height.
+TEST(HtmlTableRows, TextCellsKeepTheirEdgesBesideCellsOfElements) {
+  const std::wstring row =
+      L"<td style='width:50%; margin:2px 3px; border-width:1px; padding:0 4px'>甲</td>"
+      L"<td style='height:30px; margin:0 0 5px 0'>乙</td>"
+      L"<td><div style='height:10px'>丙</div></td>"
+      L"<td style='display:none'>丁</td>"
+      L"<td></td>";
+  Document doc;
+  doc.LoadHtmlW(L"<html><body><table id=t style='width:400px'><tr>" + row + L"</tr><tr>" + row +
+                L"</tr></table></body></html>");
+  const element table = doc.root().find_first(L"#t");
+  const Rect t = table.get_location();
+  struct Case {
+    int cell, left, top, right, bottom;  // in the first row, relative to the table's top left
+  } cases[] = {
+      {0, 3, 2, 213, 24},   // 200 px wide inside its border and padding, 20 high inside its border
+      {1, 216, 0, 277, 30},  // (400 - 216) / 3 for each of the three without a width
+      {2, 277, 0, 338, 10},  // as high as what it holds
+      {3, 338, 0, 338, 0},   // hidden: no room
+      {4, 338, 0, 399, 20},
+  };
+  const int rowHeight = 35;  // the second cell and its bottom margin
+  for (unsigned r = 0; r < 2; ++r)
+    for (const Case& c : cases) {
+      const Rect b = table.child(r).child(unsigned(c.cell)).get_location();
+      if (c.cell == 3) {  // a hidden box: no edges to move
+        EXPECT_EQ(b.width(), 0) << r;
+        continue;
+      }
+      const int down = int(r) * rowHeight;
+      EXPECT_EQ(Str(Rect{b.left - t.left, b.top - t.top, b.right - t.left, b.bottom - t.top}),
+                Str(Rect{c.left, c.top + down, c.right, c.bottom + down}))
+          << r << "/" << c.cell;
+    }
+  EXPECT_EQ(table.child(0).get_location().height(), rowHeight);
+  EXPECT_EQ(table.child(1).get_location().top - t.top, rowHeight);
+}
+
 // A box laid out hidden has no edges, whatever style it takes while hidden; shown, it
 // has its style's; and a clone or a cell made alike from it is laid out on its own.
 TEST(HtmlHiddenBoxes, NoEdgesWhileHiddenTheirStylesOnceShown) {

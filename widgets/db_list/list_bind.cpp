@@ -467,8 +467,10 @@ bool CellTextFor(const db::RowCursor& row, std::size_t pos, const std::string& f
   if (row.get_indicator(pos) == soci::i_null) {
     if (into)
       into(nullptr, field.c_str(), type, &rec, 0, state, text);
+    else if (fn)
+      text = fn(nullptr, field.c_str(), type, &rec, 0, state);
     else
-      text = fn ? fn(nullptr, field.c_str(), type, &rec, 0, state) : L"";
+      text.clear();  // not `fn ? ... : L""`: that makes a string per null cell
     return true;
   }
   if (!FormatCellText(row, pos, type, kListCellFormat, text)) return false;
