@@ -703,7 +703,8 @@ struct WaitingRows {
   // numbers with no transform writes, in place of its text (the value's digits): a sum
   // of the column needs no text made and read back.
   bool EachText(unsigned cellPos, const std::function<void(const std::wstring&)>& each,
-                const std::function<void(long long)>& number) {
+                const std::function<void(long long)>& number,
+                const std::function<void(long long, int)>& fixed) {
     if (!byPosition) return false;
     if (cellPos >= templCells.size()) return true;  // no row has that cell
     std::size_t f = 0;
@@ -715,11 +716,25 @@ struct WaitingRows {
     rec.cursor = &row;
     // as CellTextOf writes them: int and long long cells, the digits of the value
     int whole = -1;
-    if (number && f < fields.size() && !fns[f] && !intos[f] && row.RowCount() && row.Seek(0)) {
+    bool real = false;  // doubles, as CellTextOf writes them at the list's fixed places
+    if ((number || fixed) && f < fields.size() && !fns[f] && !intos[f] && row.RowCount() && row.Seek(0)) {
       const int type = db::ColumnType(row, static_cast<std::size_t>(columnOf[f]));
-      if (type == db::dt_integer || type == db::dt_long_long || type == db::dt_unsigned_long) whole = type;
+      if (number && (type == db::dt_integer || type == db::dt_long_long || type == db::dt_unsigned_long)) whole = type;
+      real = fixed && type == db::dt_double;
     }
     for (std::size_t i = 0, n = row.RowCount(); i < n; ++i) {
+      if (real && row.Seek(i)) {
+        const auto pos = static_cast<std::size_t>(columnOf[f]);
+        long long units = 0;
+        int decimals = 0;
+        if (row.get_indicator(pos) == soci::i_null)
+          each(std::wstring());
+        else if (FixedDoubleUnits(row.get<double>(pos), kListCellFormat.doubleFormat, units, decimals))
+          fixed(units, decimals);
+        else
+          each(FieldText(row, rec, f) ? text : kept);
+        continue;
+      }
       if (whole >= 0 && row.Seek(i)) {
         const auto pos = static_cast<std::size_t>(columnOf[f]);
         if (row.get_indicator(pos) == soci::i_null)
@@ -1666,14 +1681,15 @@ bool db_list_behavior::FillRowsWithRetry(const element& list, query_params& q, j
 
 bool db_list_behavior::EachFilledText(const element& list, unsigned cellPos,
                                       const std::function<void(const std::wstring&)>& each,
-                                      const std::function<void(long long)>& number) {
+                                      const std::function<void(long long)>& number,
+                                      const std::function<void(long long, int)>& fixed) {
   const query_params* q = GetQueryParams(list);
   if (!q) return false;
   const std::shared_ptr<WaitingRows> rows = q->waiting_rows.lock();
   if (!rows || !rows->cursor) return false;
   const unsigned from = RowsFrom(list), count = list.children_count();
   if (count < from || count - from != rows->cursor->RowCount()) return false;
-  return rows->EachText(cellPos, each, number);
+  return rows->EachText(cellPos, each, number, fixed);
 }
 
 unsigned db_list_behavior::TemplateCellHolds(const element& list, const element& templ) {
