@@ -144,16 +144,26 @@ int FixedFormatDecimals(const wchar_t* f) {
 // exact where that product is far from a half (its distance from the integer taken by
 // one fused multiply-add, which rounds once) and below 2^52. False elsewhere (a tie or
 // near one, large or odd values), which take the exact path.
-bool ScaledFixedText(double v, int decimals, std::wstring& out) {
+// The integer nearest v * 10^decimals, where it gives v at `decimals` places as printf
+// writes it: exact where that product is far from a half (its distance from the integer
+// taken by one fused multiply-add, which rounds once) and below 2^52. False elsewhere (a
+// tie or near one, large or odd values), which take the exact path.
+bool ScaledUnits(double v, int decimals, double& nearest) {
   static constexpr double kScale[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
   if (decimals < 0 || decimals > 6) return false;
   const double scale = kScale[decimals];
   const double scaled = v * scale;
   if (!(std::fabs(scaled) < 4503599627370496.0)) return false;  // 2^52; also NaN
-  const double nearest = std::nearbyint(scaled);
+  nearest = std::nearbyint(scaled);
   // v * scale - nearest within a rounding of the true one: short of a half, nearest is
   // the true product's own nearest integer
-  if (!(std::fabs(std::fma(v, scale, -nearest)) < 0.4999999)) return false;
+  return std::fabs(std::fma(v, scale, -nearest)) < 0.4999999;
+}
+
+// v at `decimals` places as printf writes it, from ScaledUnits.
+bool ScaledFixedText(double v, int decimals, std::wstring& out) {
+  double nearest = 0;
+  if (!ScaledUnits(v, decimals, nearest)) return false;
   unsigned long long n = static_cast<unsigned long long>(std::fabs(nearest));
   wchar_t buf[32];
   wchar_t* const end = buf + 32;
@@ -189,6 +199,16 @@ void FormatDoubleInto(double v, const wchar_t* format, std::wstring& out) {
     std::swprintf(buf, 512, L"%0.4f", v);
   }
   out.assign(buf);
+}
+
+bool FixedDoubleUnits(double v, const wchar_t* format, long long& units, int& decimals) {
+  const int places = FixedFormatDecimals(format);
+  double nearest = 0;
+  if (places < 0 || !std::isfinite(v) || !ScaledUnits(v, places, nearest)) return false;
+  if (nearest == 0 && std::signbit(v)) return false;  // "-0.0000": no units say it
+  units = static_cast<long long>(nearest);
+  decimals = places;
+  return true;
 }
 
 std::wstring FormatDouble(double v, const wchar_t* format) {

@@ -54,6 +54,11 @@ std::wstring SafeDoubleFormat(std::wstring_view style, const wchar_t* def);
 std::wstring FormatDouble(double v, const wchar_t* format);
 // The same into out's room.
 void FormatDoubleInto(double v, const wchar_t* format, std::wstring& out);
+// Where FormatDoubleInto writes v with `format` as the digits of a whole number of
+// units of 10^-decimals (its sign, the units' digits, the point before the last
+// `decimals`), those units: a sum of such cells needs no text made and read back. False
+// for any other format or text ("-0.0000" among them).
+bool FixedDoubleUnits(double v, const wchar_t* format, long long& units, int& decimals);
 
 // A decimal the server sent as text, formatted by `pattern` (a decimal::Format pattern) as
 // FormatCellText writes it: every digit it has when the pattern is empty.

@@ -405,13 +405,29 @@ void BuildColumns(htmlayout::Document& doc, const element& header, const element
   kept->templModel = templ.clone();
 }
 
+namespace {
+
+// Units of 10^-places as their decimal text ("-0.0012").
+std::string UnitsText(long long units, int places) {
+  const auto magnitude = static_cast<unsigned long long>(units);
+  std::string digits = std::to_string(units < 0 ? 0ULL - magnitude : magnitude);
+  if (places > 0) {
+    if (digits.size() <= static_cast<std::size_t>(places))
+      digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<std::size_t>(places), 1, '.');
+  }
+  return units < 0 ? "-" + digits : digits;
+}
+
+}  // namespace
+
 void AppendTotalRow(const element& table, const element& templ, size_t groupCount, size_t columnCount) {
   std::vector<decimal> sums(columnCount > groupCount ? columnCount - groupCount : 0, decimal(0));
+  // Whether the text added to the sum: an empty or unreadable cell adds nothing.
   auto add = [](decimal& sum, const std::wstring& text) {
-    // An empty or unreadable cell adds nothing. A number's text is ASCII: narrowed in
-    // place, not through two strings a cell.
+    // A number's text is ASCII: narrowed in place, not through two strings a cell.
     const std::wstring_view t = TrimView(text);
-    if (t.empty()) return;
+    if (t.empty()) return false;
     char narrow[64];
     bool ascii = t.size() <= sizeof narrow;
     for (std::size_t i = 0; ascii && i < t.size(); ++i) {
@@ -420,7 +436,9 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
     }
     try {
       sum += ascii ? decimal::Parse(std::string_view(narrow, t.size())) : decimal::Parse(qv::WideToUtf8(t));
+      return true;
     } catch (const std::exception&) {
+      return false;
     }
   };
   // The texts from the list's reply where it has them: reading the cells would make
@@ -429,10 +447,30 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
   bool anyFromCells = false;
   for (size_t c = groupCount; c < columnCount; ++c) {
     decimal& sum = sums[c - groupCount];
-    if (!htmlayout::db_list_behavior::EachFilledText(
-            table, static_cast<unsigned>(c), [&](const std::wstring& text) { add(sum, text); },
-            [&sum](long long v) { sum += decimal(v); }))
+    // A column of doubles hands the units of its cells' texts, added as whole numbers:
+    // while every partial sum stays well inside the type's 19 digits each step of adding
+    // the texts one by one is exact, and its sum is the units' at their places. Else
+    // (a text added among them, a sum that large) the texts are added one by one.
+    long long units = 0;
+    int places = -1;
+    bool exact = true, texted = false;
+    auto fixed = [&](long long u, int decimals) {
+      constexpr long long kBound = 1'000'000'000'000'000'000LL;
+      if ((places >= 0 && places != decimals) || (u > 0 ? units > kBound - u : units < -kBound - u)) exact = false;
+      units += exact ? u : 0;
+      places = decimals;
+    };
+    auto text = [&](const std::wstring& t) { texted = add(sum, t) || texted; };
+    auto number = [&sum](long long v) { sum += decimal(v); };
+    if (!htmlayout::db_list_behavior::EachFilledText(table, static_cast<unsigned>(c), text, number, fixed)) {
       fromCells[c - groupCount] = anyFromCells = true;
+    } else if (places >= 0 && exact && !texted) {
+      sum += decimal::Parse(UnitsText(units, places));
+    } else if (places >= 0) {
+      sum = decimal(0);
+      htmlayout::db_list_behavior::EachFilledText(
+          table, static_cast<unsigned>(c), [&](const std::wstring& t) { add(sum, t); }, number);
+    }
   }
   for (unsigned r = 1; anyFromCells && r < table.children_count(); ++r) {
     const element row = table.child(r);

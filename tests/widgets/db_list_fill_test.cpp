@@ -8,6 +8,7 @@
 
 #include "app/core/named_objects.h"
 #include "db/soci/db_error.h"
+#include "db/decimal.h"
 #include "db/sql/sql_filter.h"
 #include "db_list_fixture.h"
 #include "platform/base/textconv.h"
@@ -15,6 +16,7 @@
 #include "platform/htmlayout/clone_match.h"
 #include "platform/htmlayout/journal.h"
 #include "platform/win/headless.h"
+#include "statistics/common/analysis.h"
 #include "support/win_responder.h"
 #include "widgets/db_list/list_events.h"
 #include "widgets/rows/transform_row.h"
@@ -377,6 +379,89 @@ TEST_F(DbListFill, AWholeNumberColumnGivesItsValuesWhereItsTextsAreTheirDigits) 
       }
     }
   }
+}
+
+// A reader that takes units gets, for a column of doubles with no transform, the units
+// whose digits at their places are each cell's text; a text that is no such number
+// ("-0.0000", a value printed past the units' range, one near a half) comes as text.
+// The total row built from them is what adding the cells' texts one by one gives, also
+// where the sum outgrows the decimal type's digits and rounds as it goes.
+TEST_F(DbListFill, AColumnOfDoublesGivesTheUnitsOfItsTextsAndTheTotalRowAddsThemAsItsTexts) {
+  db_.Exec("create table amounts(ID INTEGER PRIMARY KEY, Name VARCHAR(20), Amount DOUBLE)");
+  const std::string page = R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>名称</td><td>金额</td></tr></table>
+<table><tr id="tpl"><td field="Name"></td><td field="Amount"></td></tr></table></body></html>)";
+  const json::value sql("select ID, Name, Amount from amounts order by ID");
+  auto unitsText = [](long long units, int places) {
+    std::wstring digits = std::to_wstring(units < 0 ? -units : units);
+    if (digits.size() <= static_cast<std::size_t>(places)) digits.insert(0, places + 1 - digits.size(), L'0');
+    if (places > 0) digits.insert(digits.size() - places, 1, L'.');
+    return (units < 0 ? L"-" : L"") + digits;
+  };
+  // the cells' texts added one by one, as the total row adds texts
+  auto addedOneByOne = [](const element& list) {
+    decimal sum(0);
+    for (unsigned r = 1; r < list.children_count(); ++r)
+      if (const std::wstring t = list.child(r).child(1).text(); !t.empty()) sum += decimal::Parse(qv::WideToUtf8(t));
+    return sum.ToWString(0);
+  };
+
+  db_.Exec(
+      "insert into amounts(Name, Amount) values ('a', 1.25), ('b', -2.5), ('c', null), ('d', -0.00001), "
+      "('e', 1e20), ('f', 0.00005), ('g', 123456.78901), ('h', 2.675), ('i', 0), ('j', -0.0123)");
+  Load(page);
+  ASSERT_EQ(Call("#l", "xbind", {sql, json::value("")}), json::value(true));
+  const element list = E("#l");
+  ASSERT_EQ(list.children_count(), 11u);
+  ASSERT_TRUE(list.child(10).kids_pending());
+  std::vector<std::wstring> read;
+  int asUnits = 0;
+  ASSERT_TRUE(htmlayout::db_list_behavior::EachFilledText(
+      list, 1, [&](const std::wstring& t) { read.push_back(L"t:" + t); }, nullptr,
+      [&](long long units, int places) {
+        read.push_back(L"u:" + unitsText(units, places));
+        ++asUnits;
+      }));
+  ASSERT_TRUE(list.child(10).kids_pending()) << "no cell made";
+  std::wstring sums[2];
+  {
+    // the total row, before any cell is made and once all are
+    const element templ = E("#tpl");
+    for (std::wstring& sum : sums) {
+      sta_analysis::AppendTotalRow(list, templ, 1, 2);
+      sum = list.child(list.children_count() - 1).child(1).text();
+      list.child(list.children_count() - 1).destroy();
+      for (unsigned r = 1; r < list.children_count(); ++r) list.child(r).child(1).text();
+    }
+  }
+  ASSERT_EQ(read.size(), 10u);
+  EXPECT_EQ(asUnits, 6);
+  for (unsigned r = 0; r < 10; ++r) EXPECT_EQ(read[r].substr(2), list.child(r + 1).child(1).text()) << r;
+  EXPECT_EQ(read[2], L"t:") << "a null cell";
+  EXPECT_EQ(read[3], L"t:-0.0000");
+  EXPECT_EQ(read[4].substr(0, 2), L"t:") << "past the units' range";
+  EXPECT_EQ(read[5].substr(0, 2), L"t:") << "near a half";
+  EXPECT_EQ(read[8], L"u:0.0000");
+  EXPECT_EQ(read[9], L"u:-0.0123");
+  EXPECT_EQ(sums[0], addedOneByOne(list));
+  EXPECT_EQ(sums[1], sums[0]);
+
+  // Sums past the decimal type's digits round as each text is added.
+  db_.Exec("delete from amounts");
+  std::string values;
+  for (int i = 0; i < 2400; ++i)
+    values += std::string(values.empty() ? "" : ",") + "('n', " + (i % 2 ? "440000000000.1234" : "439999999999.9876") + ")";
+  db_.Exec("insert into amounts(Name, Amount) values" + values);
+  Load(page);
+  ASSERT_EQ(Call("#l", "xbind", {sql, json::value("")}), json::value(true));
+  const element big = E("#l");
+  ASSERT_EQ(big.children_count(), 2401u);
+  ASSERT_TRUE(big.child(2400).kids_pending());
+  sta_analysis::AppendTotalRow(big, E("#tpl"), 1, 2);
+  const std::wstring bigSum = big.child(big.children_count() - 1).child(1).text();
+  big.child(big.children_count() - 1).destroy();
+  EXPECT_EQ(bigSum, addedOneByOne(big));
+  EXPECT_NE(bigSum, L"1056000000000133.2000") << "the exact sum has more digits than the type keeps";
 }
 
 // The rows of a fill that wait keep one handle on each cell of their template, to make

@@ -131,10 +131,13 @@ class db_list_behavior : public behavior {
   // such reply (made at once, all made since, another fill under way) or the list holds
   // other rows than that fill's: the cells themselves hold the texts. `number`, where
   // given, takes instead the value of each non-null cell of a column of whole numbers
-  // with no transform, whose text is the value's digits.
+  // with no transform, whose text is the value's digits. `fixed`, where given, takes
+  // instead the units and places of each cell of a column of doubles with no transform
+  // whose text is those units' digits at those places (FixedDoubleUnits).
   static bool EachFilledText(const dom::element& list, unsigned cellPos,
                              const std::function<void(const std::wstring&)>& each,
-                             const std::function<void(long long)>& number = nullptr);
+                             const std::function<void(long long)>& number = nullptr,
+                             const std::function<void(long long, int)>& fixed = nullptr);
   // The handles the rows of the list's last fill keep on each cell of `templ`, their
   // template, to read it as they are made and measured (1), or 0 where they keep none
   // or not one on every cell: what a caller that keeps the template's cells from one

@@ -1,6 +1,7 @@
 // Binding a list: its query state, the count step, server paging, filling the rows,
 // status values and pager buttons.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -705,7 +706,8 @@ struct WaitingRows {
   // numbers with no transform writes, in place of its text (the value's digits): a sum
   // of the column needs no text made and read back.
   bool EachText(unsigned cellPos, const std::function<void(const std::wstring&)>& each,
-                const std::function<void(long long)>& number) {
+                const std::function<void(long long)>& number,
+                const std::function<void(long long, int)>& fixed) {
     if (!byPosition) return false;
     if (cellPos >= templCells.size()) return true;  // no row has that cell
     std::size_t f = 0;
@@ -717,11 +719,25 @@ struct WaitingRows {
     rec.cursor = &row;
     // as CellTextOf writes them: int and long long cells, the digits of the value
     int whole = -1;
-    if (number && f < fields.size() && !fns[f] && !intos[f] && row.RowCount() && row.Seek(0)) {
+    bool real = false;  // doubles, as CellTextOf writes them at the list's fixed places
+    if ((number || fixed) && f < fields.size() && !fns[f] && !intos[f] && row.RowCount() && row.Seek(0)) {
       const int type = db::ColumnType(row, static_cast<std::size_t>(columnOf[f]));
-      if (type == db::dt_integer || type == db::dt_long_long || type == db::dt_unsigned_long) whole = type;
+      if (number && (type == db::dt_integer || type == db::dt_long_long || type == db::dt_unsigned_long)) whole = type;
+      real = fixed && type == db::dt_double;
     }
     for (std::size_t i = 0, n = row.RowCount(); i < n; ++i) {
+      if (real && row.Seek(i)) {
+        const auto pos = static_cast<std::size_t>(columnOf[f]);
+        long long units = 0;
+        int decimals = 0;
+        if (row.get_indicator(pos) == soci::i_null)
+          each(std::wstring());
+        else if (FixedDoubleUnits(row.get<double>(pos), kListCellFormat.doubleFormat, units, decimals))
+          fixed(units, decimals);
+        else
+          each(FieldText(row, rec, f) ? text : kept);
+        continue;
+      }
       if (whole >= 0 && row.Seek(i)) {
         const auto pos = static_cast<std::size_t>(columnOf[f]);
         if (row.get_indicator(pos) == soci::i_null)
@@ -1053,6 +1069,10 @@ void db_list_behavior::ClearCascadeViews(const element& list) {
   list.send_event(kListReloadedEvent, 0, list);
 }
 
+namespace {
+bool SameValue(const json::value& a, const json::value& b);
+}  // namespace
+
 bool db_list_behavior::SetQuery(const element& list, query_params& q, const json::value& statement,
                                 ListBindMode mode, int firstValue, const std::vector<json::value>& argv,
                                 json::value& result, bool* mayRepeat) {
@@ -1066,8 +1086,14 @@ bool db_list_behavior::SetQuery(const element& list, query_params& q, const json
   q.auto_paged = false;
   const int argc = static_cast<int>(argv.size());
   q.value_count = std::max(0, argc - firstValue);
-  q.values.clear();
-  for (int i = firstValue; i < argc; ++i) q.values.push_back(argv[static_cast<std::size_t>(i)]);
+  // the values of the last bind, where the same, kept rather than copied again
+  bool same = q.values.size() == static_cast<std::size_t>(q.value_count);
+  for (int i = firstValue; same && i < argc; ++i)
+    same = SameValue(q.values[static_cast<std::size_t>(i - firstValue)], argv[static_cast<std::size_t>(i)]);
+  if (!same) {
+    q.values.clear();
+    for (int i = firstValue; i < argc; ++i) q.values.push_back(argv[static_cast<std::size_t>(i)]);
+  }
   return CountRows(list, q, result, mayRepeat);
 }
 
@@ -1668,14 +1694,15 @@ bool db_list_behavior::FillRowsWithRetry(const element& list, query_params& q, j
 
 bool db_list_behavior::EachFilledText(const element& list, unsigned cellPos,
                                       const std::function<void(const std::wstring&)>& each,
-                                      const std::function<void(long long)>& number) {
+                                      const std::function<void(long long)>& number,
+                                      const std::function<void(long long, int)>& fixed) {
   const query_params* q = GetQueryParams(list);
   if (!q) return false;
   const std::shared_ptr<WaitingRows> rows = q->waiting_rows.lock();
   if (!rows || !rows->cursor) return false;
   const unsigned from = RowsFrom(list), count = list.children_count();
   if (count < from || count - from != rows->cursor->RowCount()) return false;
-  return rows->EachText(cellPos, each, number);
+  return rows->EachText(cellPos, each, number, fixed);
 }
 
 unsigned db_list_behavior::TemplateCellHolds(const element& list, const element& templ) {
@@ -1697,32 +1724,34 @@ void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) 
     const wchar_t* attr;
     bool enabled;
   };
-  std::vector<Button> buttons;
+  std::array<Button, 6> buttons;
   if (q.mode == Paged) {
     const bool atEnd = q.page_count == 0 || q.page_index + 1 == q.page_count;
-    buttons = {{L"show_all_btn", q.page_size >= 1}, {L"unshow_all_btn", false},
-               {L"first_page_btn", q.page_index != 0}, {L"prev_page_btn", q.page_index != 0},
-               {L"last_page_btn", !atEnd}, {L"next_page_btn", !atEnd}};
+    buttons = {{{L"show_all_btn", q.page_size >= 1}, {L"unshow_all_btn", false},
+                {L"first_page_btn", q.page_index != 0}, {L"prev_page_btn", q.page_index != 0},
+                {L"last_page_btn", !atEnd}, {L"next_page_btn", !atEnd}}};
   } else {
     // Outside paging last and next do nothing, so they look it.
-    buttons = {{L"first_page_btn", false}, {L"prev_page_btn", false},
-               {L"show_all_btn", false}, {L"unshow_all_btn", q.mode == AllRows && q.page_size > 0},
-               {L"last_page_btn", false}, {L"next_page_btn", false}};
+    buttons = {{{L"first_page_btn", false}, {L"prev_page_btn", false},
+                {L"show_all_btn", false}, {L"unshow_all_btn", q.mode == AllRows && q.page_size > 0},
+                {L"last_page_btn", false}, {L"next_page_btn", false}}};
   }
-  std::vector<std::wstring> sels;
-  bool any = false;
-  for (const Button& b : buttons) {
-    const wchar_t* sel = list.get_attribute(b.attr);
-    any = any || sel;
-    sels.push_back(sel ? sel : L"");
-  }
-  const std::size_t status = sels.size();
-  sels.push_back(q.mode == Paged ? StatusSelector(list, L"current_page") : std::wstring());
-  // A list without a pager (most reports) has nothing to find outside it.
-  if (!any && sels.back().empty()) {
+  std::wstring statusSel = q.mode == Paged ? StatusSelector(list, L"current_page") : std::wstring();
+  // A list without a pager (most reports) has nothing to find outside it: no selector
+  // copied.
+  if (statusSel.empty() &&
+      std::none_of(buttons.begin(), buttons.end(), [&](const Button& b) { return list.get_attribute(b.attr); })) {
     if (q.mode == Paged) SetListStatusOn(list, L"current_page", q.page_index + 1, element());
     return;
   }
+  std::vector<std::wstring> sels;
+  sels.reserve(buttons.size() + 1);
+  for (const Button& b : buttons) {
+    const wchar_t* sel = list.get_attribute(b.attr);
+    sels.emplace_back(sel ? sel : L"");
+  }
+  const std::size_t status = sels.size();
+  sels.push_back(std::move(statusSel));
   const OutsideTargets targets(list, q, std::move(sels), status);
   for (std::size_t i = 0; i < buttons.size(); ++i) SetButtonEnabled(targets.Get(i), buttons[i].enabled);
   if (q.mode == Paged) SetListStatusOn(list, L"current_page", q.page_index + 1, targets.Get(status));
@@ -1939,7 +1968,9 @@ void BindAll(const element& list, const std::vector<json::value>& argv, json::va
     RestoreCursor();
     return;
   }
-  if (transforms) q->transform_list = transforms->to_utf8();
+  // as the statement: the same text as the last bind's compared, not converted again
+  if (transforms && (!transforms->is_string() || !qv::SameAsWideToUtf8(transforms->get_chars(), q->transform_list)))
+    q->transform_list = transforms->to_utf8();
   bool paged = false;
   {
     PreviousRows previous(list, redrawClear);
