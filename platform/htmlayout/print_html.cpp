@@ -360,22 +360,10 @@ class StyleStore {
   // nullptr: the element keeps its declarations itself, as a document of thousands of
   // distinct style texts would keep more answers than it saves
   OwnStyle* Own(const litehtml::style* master, const litehtml::style* inline_style) {
-    auto it = owns_.find({master, inline_style});
-    if (it != owns_.end()) return it->second.get();
-    if (owns_.size() >= kKept) return nullptr;
-    auto& made = owns_[{master, inline_style}];
-    made = std::make_unique<OwnStyle>(master, inline_style);
-    return made.get();
+    return Kept(owns_, master, inline_style);
   }
   // nullptr: the element's ancestors are asked one by one
-  StyleChain* Chain(OwnStyle* own, StyleChain* parent) {
-    auto it = chains_.find({own, parent});
-    if (it != chains_.end()) return it->second.get();
-    if (chains_.size() >= kKept) return nullptr;
-    auto& made = chains_[{own, parent}];
-    made = std::make_unique<StyleChain>(own, parent);
-    return made.get();
-  }
+  StyleChain* Chain(OwnStyle* own, StyleChain* parent) { return Kept(chains_, own, parent); }
   size_t NameId(const char* name) { return names_.Id(name); }
   // Whether litehtml is still parsing the elements' styles: after that it may move an
   // element under a box of its own (a table's rows), and the chains no longer say
@@ -385,6 +373,14 @@ class StyleStore {
 
  private:
   static constexpr size_t kKept = 2048;
+  // The entry made from the pair, made once; nullptr once kKept entries are kept.
+  template <class T, class A, class B>
+  static T* Kept(std::map<std::pair<A, B>, std::unique_ptr<T>>& kept, A a, B b) {
+    auto it = kept.find({a, b});
+    if (it != kept.end()) return it->second.get();
+    if (kept.size() >= kKept) return nullptr;
+    return kept.emplace(std::pair<A, B>{a, b}, std::make_unique<T>(a, b)).first->second.get();
+  }
   std::unordered_map<std::string, std::unique_ptr<litehtml::style>> parsed_;
   PropertyNames names_;
   std::map<std::pair<const litehtml::style*, const litehtml::style*>, std::unique_ptr<OwnStyle>> owns_;

@@ -20,7 +20,7 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/lookups.h"
 #include "services/stock_utils/counting_sheets.h"
-#include "stock/checkspec_new/checkspec_new_window.h"
+#include "stock/counting_sheet/counting_sheet_window.h"
 #include "stock/common/change_log.h"
 #include "stock/common/stock_lines.h"
 

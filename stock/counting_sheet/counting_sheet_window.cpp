@@ -1,6 +1,6 @@
 // The counting sheet editor: registration, opening a sheet for editing or viewing,
 // the snapshot its change log compares with, and the list actions.
-#include "stock/checkspec_new/checkspec_new_window.h"
+#include "stock/counting_sheet/counting_sheet_window.h"
 
 #include <exception>
 #include <map>

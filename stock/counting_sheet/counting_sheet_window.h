@@ -42,12 +42,12 @@ class CStockCheckSpecNewWindow : public CEmbeddedWindow {
   void EnableEditing(bool on);
   int Warehouse() const;
 
-  // Lines (checkspec_new_window.cpp).
+  // Lines (counting_sheet_window.cpp).
   void OnAddGoods();
   void OnClear();
   void OnDelete();
   bool OnCountKey(const htmlayout::dom::element& edit, void* params);
-  // Scanning, positions and the sheet import (checkspec_new_scan.cpp).
+  // Scanning, positions and the sheet import (counting_sheet_scan.cpp).
   void OnScan();
   void OnWarehouseChanged();
   void OnTempPositionToggled();
@@ -56,7 +56,7 @@ class CStockCheckSpecNewWindow : public CEmbeddedWindow {
   // worker under the progress window, then made into lines in sheet order.
   void OnImport();
   void ShowPositionsArea(bool on);
-  // Saving (checkspec_new_save.cpp).
+  // Saving (counting_sheet_save.cpp).
   void OnSave();
   bool BuildChangeLog(std::wstring& text) const;
   // The sheet's newest log line: read at opening, checked locked when it is saved.

@@ -26,7 +26,7 @@
 #include "services/goods_utils/goods_queries.h"
 #include "services/goods_utils/sku_codes.h"
 #include "services/list_import/import_run.h"
-#include "stock/checkspec_new/checkspec_new_window.h"
+#include "stock/counting_sheet/counting_sheet_window.h"
 #include "stock/common/stock_lines.h"
 
 using htmlayout::dom::element;
