@@ -121,23 +121,21 @@ struct State {
   POINT cursor{};
   HCURSOR cursorShape = nullptr;
   std::vector<HCURSOR> cursorHistory;
-  int clockListener = 0;
 
   State() {
-    clockListener = AddClockListener([this] {
+    AddClockListener([this] {
       std::lock_guard<std::mutex> lk(mu);
       for (auto& [id, t] : threads) t->Notify();
     });
   }
-  ~State() {
-    RemoveClockListener(clockListener);
-    for (Region* r : regions) delete r;
-  }
 };
 
+// Never destroyed: threads still running while the process exits (a display back-end's,
+// a worker's, the clock's listeners) reach it, and tearing down every thread's condition
+// variable at exit once hung the process inside the test clock's library.
 State& S() {
-  static State state;
-  return state;
+  static State* const state = new State;
+  return *state;
 }
 
 thread_local DWORD t_lastError = 0;

@@ -1,10 +1,12 @@
 // The stock-out verification desk on the private MariaDB with the demo data and the
 // stock-out stand-in, logged in as admin: a demo order scanned and verified piece by
 // piece is stocked out with its barcode counts, stock and log lines; the stand-ins of
-// the stock-out and the send refuse what they must. Rows changed here are put back
-// (the area shares one database).
+// the stock-out and the send refuse what they must. The rows the cases may change are
+// kept and put back whatever a case did (the next process on the slot's server reads
+// the same demo orders).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "goods/picker_fixture.h"
 #include "services/shipping_desk/desk_sounds.h"
 #include "services/shipping_desk/stockout.h"
+#include "tests/server/server_keep.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -25,8 +28,14 @@ class ConfirmTradeGoodsOnServer : public PickerOnServer {
     PickerOnServer::SetUp();
     // Silent: no sound files in the test's folder.
     ShippingDesk::SetDeskSoundFolderForTest(qv::Utf8ToWide(sounds_.path().string()));
+    keep_ = std::make_unique<KeptRows>(s_);
+    keep_->Keep("g_cfg_sys", "CfgKey IN ('trade_bOpenSendGoods', 'trade_bScanPackager', 'error_bAlert', "
+                             "'trade_bShowBarcodeInfo', 'trade_InspectionLog')");
+    KeepShippedOrders(*keep_, "13000, 13010, 13100, 13101, 13102", "1, 4");
+    keep_->Keep("g_money_postagecharge", "ChargeID=13100");
   }
   void TearDown() override {
+    keep_.reset();
     ShippingDesk::SetDeskSoundFolderForTest(L"");
     PickerOnServer::TearDown();
   }
@@ -39,26 +48,7 @@ class ConfirmTradeGoodsOnServer : public PickerOnServer {
     ASSERT_TRUE(in::SetEditValue(Find(w, field), text));
     in::Key(*w->root().document(), htmlayout::VK_RETURN);
   }
-  void PutBack(int tradeId) {
-    Exec("UPDATE g_stock_spec ss JOIN (SELECT sd.SpecID, sd.GoodsCount FROM g_stock_stockoutdetail sd JOIN "
-         "g_stock_stockout so ON so.StockoutID=sd.StockoutID WHERE so.BillID=" + std::to_string(tradeId) +
-         " AND so.OperationType=1) d ON d.SpecID=ss.SpecID SET ss.Stock=ss.Stock+d.GoodsCount WHERE ss.WarehouseID=1");
-    Exec("UPDATE g_stock_positions sp JOIN (SELECT sd.SpecID, sd.PositionsID, sd.GoodsCount FROM g_stock_stockoutdetail "
-         "sd JOIN g_stock_stockout so ON so.StockoutID=sd.StockoutID WHERE so.BillID=" + std::to_string(tradeId) +
-         " AND so.OperationType=1) d ON d.SpecID=sp.SpecID AND d.PositionsID=sp.PositionsID SET sp.Stock=sp.Stock+"
-         "d.GoodsCount WHERE sp.WarehouseID=1");
-    Exec("DELETE sd FROM g_stock_stockoutdetail sd JOIN g_stock_stockout so ON so.StockoutID=sd.StockoutID WHERE "
-         "so.BillID=" + std::to_string(tradeId));
-    const std::string id = std::to_string(tradeId);
-    Exec("DELETE FROM g_stock_stockout WHERE BillID=" + id);
-    Exec("DELETE FROM g_trade_goodsbarcode WHERE TradeID=" + id);
-    Exec("DELETE FROM g_trade_log WHERE TradeID=" + id);
-    Exec("UPDATE g_trade_goodslist SET bscan='' WHERE TradeID=" + id);
-    Exec("DELETE FROM g_trade_extend WHERE TradeID=" + id);
-    Exec("UPDATE g_trade_tradelist SET bStockout=0, PickerID=0, WatcherID=0, WatchTime=NULL, TradeStatus=5, bSnd=0, "
-         "SndTime=NULL, SndOperatorID=0 WHERE TradeID=" + id);
-  }
-
+  std::unique_ptr<KeptRows> keep_;
   TempDir sounds_;
 };
 
@@ -94,8 +84,6 @@ TEST_F(ConfirmTradeGoodsOnServer, ADemoOrderVerifiedPieceByPieceIsStockedOut) {
             "1");
   EXPECT_EQ(One("SELECT SimpleGoods FROM g_trade_extend WHERE TradeID=13000").empty(), false);
 
-  Exec("DELETE FROM g_cfg_sys WHERE CfgKey IN ('trade_bShowBarcodeInfo', 'trade_InspectionLog')");
-  PutBack(13000);
 }
 
 TEST_F(ConfirmTradeGoodsOnServer, TheStandInsRefuseWhatTheyMust) {
@@ -142,7 +130,6 @@ TEST_F(ConfirmTradeGoodsOnServer, TheStandInsRefuseWhatTheyMust) {
   EXPECT_EQ(r.outcome, ShippingDesk::StockoutOutcome::kDone);
   EXPECT_EQ(send(13010), "0:");
   EXPECT_EQ(One("SELECT CONCAT(TradeStatus, ':', bSnd) FROM g_trade_tradelist WHERE TradeID=13010"), "8:1");
-  PutBack(13010);
 }
 
 
@@ -163,10 +150,6 @@ TEST_F(ConfirmTradeGoodsOnServer, TheQuickDeskShipsADemoOrderAndSendsOneStockedO
   EXPECT_EQ(One("SELECT CONCAT(TradeStatus, ':', bStockout, ':', bSnd) FROM g_trade_tradelist WHERE TradeID=13101"),
             "8:1:1");
   EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_log WHERE TradeID IN (13100, 13101) AND LogDetail='快速验货'"), "2");
-  PutBack(13100);
-  PutBack(13101);
-  Exec("UPDATE g_trade_tradelist SET bStockout=1 WHERE TradeID=13101");
-  Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='trade_bOpenSendGoods'");
 }
 
 // The weigh-and-send desk on the demo order 13102 with sending and packager scanning on:
@@ -178,7 +161,6 @@ TEST_F(ConfirmTradeGoodsOnServer, TheWeighDeskWeighsStocksOutAndSendsADemoOrder)
     Exec(std::string("DELETE FROM g_cfg_sys WHERE CfgKey='") + key + "'");
     if (value) Exec(std::string("INSERT INTO g_cfg_sys(CfgKey, CfgValue) VALUES('") + key + "', '" + value + "')");
   };
-  const std::string sending = One("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='trade_bOpenSendGoods'");
   setting("trade_bOpenSendGoods", "1");
   setting("trade_bScanPackager", "1");
   setting("error_bAlert", "1");
@@ -203,13 +185,6 @@ TEST_F(ConfirmTradeGoodsOnServer, TheWeighDeskWeighsStocksOutAndSendsADemoOrder)
             "8:1:1:1.2000:10.0000:1:1.5000:13100:钱打包");
   EXPECT_EQ(decimal(One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=1")), decimal(tees) - 2);
   EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_log WHERE TradeID=13102 AND LogDetail='打包称重'"), "1");
-  setting("trade_bOpenSendGoods", sending.empty() ? nullptr : sending.c_str());
-  setting("trade_bScanPackager", nullptr);
-  setting("error_bAlert", nullptr);
-  PutBack(13102);
-  Exec("UPDATE g_trade_tradelist SET bWeight=0, Weight=0, WeightTime=NULL, PostCost=0, PackageID=0, PackageCost=0, "
-       "PackagerID=0, PackagerName='' WHERE TradeID=13102");
-  Exec("UPDATE g_money_postagecharge SET Weight=0, Postage=0 WHERE ChargeID=13100");
 }
 
 }  // namespace

@@ -41,4 +41,19 @@ class KeptRows {
   std::vector<Kept> kept_;
 };
 
+// What the desks may change on the orders `tradeIds` (a list of ids) and on the stock
+// of the SKUs `specIds` in warehouse 1: the orders' rows, their stock-outs and log.
+inline void KeepShippedOrders(KeptRows& keep, const std::string& tradeIds, const std::string& specIds) {
+  const std::string orders = "TradeID IN (" + tradeIds + ")";
+  for (const char* table : {"g_trade_tradelist", "g_trade_goodslist", "g_trade_log", "g_trade_extend",
+                            "g_trade_goodsbarcode"})
+    keep.Keep(table, orders);
+  keep.Keep("g_stock_spec", "WarehouseID=1 AND SpecID IN (" + specIds + ")");
+  keep.Keep("g_stock_positions", "WarehouseID=1 AND SpecID IN (" + specIds + ")");
+  const std::string stockouts = "BillID IN (" + tradeIds + ")";
+  keep.Keep("g_stock_stockout", stockouts);
+  // Kept after the documents, so it is put back first, while they still name it.
+  keep.Keep("g_stock_stockoutdetail", "StockoutID IN (SELECT StockoutID FROM g_stock_stockout WHERE " + stockouts + ")");
+}
+
 }  // namespace qvtest

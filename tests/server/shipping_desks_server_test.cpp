@@ -20,8 +20,7 @@ namespace in = htmlayout::input;
 namespace qvtest {
 namespace {
 
-const char kOrders[] = "TradeID IN (13000, 13004, 13006, 13100, 13101, 13102)";
-const char kStockouts[] = "BillID IN (13000, 13004, 13006, 13100, 13101, 13102)";
+const char kOrderIds[] = "13000, 13004, 13006, 13100, 13101, 13102";
 
 class ShippingDesksOnServer : public PickerOnServer {
  protected:
@@ -33,16 +32,8 @@ class ShippingDesksOnServer : public PickerOnServer {
     soci::dti::OpenSession(*reader_, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
     keep_ = std::make_unique<KeptRows>(s_);
     keep_->Keep("g_cfg_sys", "CfgKey IN ('trade_bOpenSendGoods', 'trade_bAutoConfirmGoodsWhenWeight')");
-    for (const char* table : {"g_trade_tradelist", "g_trade_goodslist", "g_trade_log", "g_trade_extend",
-                              "g_trade_goodsbarcode"})
-      keep_->Keep(table, kOrders);
+    KeepShippedOrders(*keep_, kOrderIds, "1, 4");
     keep_->Keep("g_money_postagecharge", "ChargeID=13100");
-    keep_->Keep("g_stock_spec", "WarehouseID=1 AND SpecID IN (1, 4)");
-    keep_->Keep("g_stock_positions", "WarehouseID=1 AND SpecID IN (1, 4)");
-    keep_->Keep("g_stock_stockout", kStockouts);
-    // Kept after the documents, so it is put back first, while they still name it.
-    keep_->Keep("g_stock_stockoutdetail",
-                std::string("StockoutID IN (SELECT StockoutID FROM g_stock_stockout WHERE ") + kStockouts + ")");
     lastLog_ = Read("SELECT IFNULL(MAX(RecID), 0) FROM g_trade_log");
   }
   void TearDown() override {
