@@ -2,6 +2,7 @@
 // Shared by the GTK sources of the display back-end.
 #include <gtk/gtk.h>
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/win/dialogs.h"
@@ -39,5 +40,7 @@ void StopClipboard();
 // Tray icons become status icons where the desktop has a panel for them.
 void StartStatusIcons();
 void StopStatusIcons();
+// Tray icons offered to the panel that it has not taken yet; for tests.
+std::size_t StatusIconsWaitingForThePanel();
 
 }  // namespace qvdisplay::gtk

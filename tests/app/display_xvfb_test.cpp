@@ -2348,6 +2348,7 @@ struct StatusWatcher {
   guint owner = 0, object = 0;
   bool owned = false, lost = false;
   std::vector<std::string> registered;
+  int refusals = 0;  // items refused before the watcher takes one
 
   static void OnCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
                      GVariant* params, GDBusMethodInvocation* call, gpointer user) {
@@ -2356,6 +2357,11 @@ struct StatusWatcher {
       const gchar* item = nullptr;
       g_variant_get(params, "(&s)", &item);
       w->registered.push_back(item ? item : "");
+      if (w->refusals > 0) {
+        --w->refusals;
+        g_dbus_method_invocation_return_dbus_error(call, "org.freedesktop.DBus.Error.Failed", "not now");
+        return;
+      }
     }
     g_dbus_method_invocation_return_value(call, nullptr);
   }
@@ -2407,27 +2413,36 @@ struct StatusWatcher {
   }
 };
 
+// The session bus of this run, or a private one when there is none (it stays until
+// the suite ends: the indicator library keeps using the session bus, and a bus gone
+// under it makes it warn).
+GDBusConnection* SessionBus() {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (bus) return bus;
+  int fds[2];
+  if (pipe(fds) != 0) return nullptr;
+  const pid_t daemon = Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=3"}, fds[1]);
+  close(fds[1]);
+  std::string address;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') address += c;
+  close(fds[0]);
+  if (address.empty()) return nullptr;
+  setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (bus) {
+    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    g_privateBus = daemon;
+  }
+  return bus;
+}
+
 }  // namespace
 
 // A tray icon is a status item registered with the panel's watcher where one runs;
 // where none runs adding it fails, and the program is told so.
 TEST_F(DisplayXvfb, TrayIconIsAStatusItemOnlyWhereAPanelWatchesForIt) {
-  // The session bus of this run, or a private one when there is none.
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  pid_t daemon = -1;
-  if (!bus) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    daemon = Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=3"}, fds[1]);
-    close(fds[1]);
-    std::string address;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') address += c;
-    close(fds[0]);
-    ASSERT_FALSE(address.empty());
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-    bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  }
+  GDBusConnection* bus = SessionBus();
   ASSERT_NE(bus, nullptr);
   const win::NotifyIconData icon{reinterpret_cast<win::HWND>(0x1234), 1, win::WM_USER + 1, L"雀洛"};
 
@@ -2439,6 +2454,8 @@ TEST_F(DisplayXvfb, TrayIconIsAStatusItemOnlyWhereAPanelWatchesForIt) {
   EXPECT_TRUE(win::Shell_NotifyIconW(win::NIM_ADD, icon));
   EXPECT_FALSE(win::Shell_NotifyIconW(win::NIM_ADD, icon)) << "the same icon twice";
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return !watcher.registered.empty(); }, kWait));
+  EXPECT_TRUE(qvdisplay::RunUntil([] { return qvdisplay::gtk::StatusIconsWaitingForThePanel() == 0; }, kWait))
+      << "the item was taken and the program knows it";
   EXPECT_TRUE(win::Shell_NotifyIconW(win::NIM_MODIFY, icon));
   EXPECT_TRUE(win::Shell_NotifyIconW(win::NIM_DELETE, icon));
   EXPECT_FALSE(win::Shell_NotifyIconW(win::NIM_DELETE, icon));
@@ -2446,13 +2463,44 @@ TEST_F(DisplayXvfb, TrayIconIsAStatusItemOnlyWhereAPanelWatchesForIt) {
   watcher.Stop();
   EXPECT_FALSE(win::Shell_NotifyIconW(win::NIM_ADD, icon)) << "no panel, no tray";
   EXPECT_FALSE(win::Shell_NotifyIconW(win::NIM_MODIFY, icon));
+  g_object_unref(bus);
+}
 
-  if (daemon > 0) {
-    // The private daemon stays until the suite ends: the indicator library keeps using
-    // the session bus, and a bus gone under it makes it warn.
-    g_dbus_connection_set_exit_on_close(bus, FALSE);
-    g_privateBus = daemon;
+// An item the panel did not take (the indicator library can lose its offer to a race
+// of its own, or the panel refuses it) is offered again until the panel takes it.
+TEST_F(DisplayXvfb, ATrayIconThePanelDidNotTakeIsOfferedAgain) {
+  GDBusConnection* bus = SessionBus();
+  ASSERT_NE(bus, nullptr);
+  StatusWatcher watcher;
+  watcher.refusals = 1;
+  // The refusal makes the indicator library warn; that warning is this case's to read.
+  std::vector<std::string> warned;
+  const guint handler = g_log_set_handler(
+      "libayatana-appindicator", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+      [](const gchar*, GLogLevelFlags, const gchar* text, gpointer user) {
+        static_cast<std::vector<std::string>*>(user)->push_back(text ? text : "");
+      },
+      &warned);
+  struct Unset {
+    guint id;
+    ~Unset() { g_log_remove_handler("libayatana-appindicator", id); }
+  } unset{handler};
+  if (!watcher.Start(bus)) {
+    g_object_unref(bus);
+    GTEST_SKIP() << "this desktop's own panel holds the watcher's name";
   }
+  const win::NotifyIconData icon{reinterpret_cast<win::HWND>(0x1235), 1, win::WM_USER + 1, L"雀洛"};
+  EXPECT_TRUE(win::Shell_NotifyIconW(win::NIM_ADD, icon));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return watcher.registered.size() >= 2 && qvdisplay::gtk::StatusIconsWaitingForThePanel() == 0; }, kWait))
+      << watcher.registered.size() << " offers";
+  ASSERT_GE(watcher.registered.size(), 2u);
+  EXPECT_NE(watcher.registered[0], watcher.registered[1]) << "a new item, not the refused one again";
+  ASSERT_EQ(warned.size(), 1u);
+  EXPECT_NE(warned[0].find("not now"), std::string::npos) << warned[0];
+  EXPECT_TRUE(win::Shell_NotifyIconW(win::NIM_DELETE, icon));
+  EXPECT_EQ(qvdisplay::gtk::StatusIconsWaitingForThePanel(), 0u);
+  watcher.Stop();
   g_object_unref(bus);
 }
 
