@@ -650,13 +650,21 @@ win::RECT ClickSpotOf(win::HWND h, const element& e) {
   const unsigned long xid = qvtest::XWindowOf(h);
   if (!xid) return r;
   qvtest::WindowAtPoint at;
+  bool awaiting = false, placed = false;
   if (!qvdisplay::RunUntil(
           [&] {
-            return !qvdisplay::gtk::AwaitingWindowManager() && qvdisplay::ElementScreenRect(h, e, &r) &&
-                   r.right > r.left && at.Shows(xid, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            awaiting = qvdisplay::gtk::AwaitingWindowManager();
+            placed = qvdisplay::ElementScreenRect(h, e, &r) && r.right > r.left;
+            return !awaiting && placed && at.Shows(xid, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
           },
-          kWait))
-    ADD_FAILURE() << "the spot to click never showed the window";
+          kWait)) {
+    char window[32];
+    std::snprintf(window, sizeof window, "0x%lx", xid);
+    ADD_FAILURE() << "the spot to click never showed the window " << window
+                  << (awaiting ? "; still waiting for the window manager" : "")
+                  << (placed ? "" : "; the element has no box on the screen") << "; at (" << (r.left + r.right) / 2
+                  << ", " << (r.top + r.bottom) / 2 << "): " << at.Describe((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
   return r;
 }
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <sys/prctl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 
 // Last: the X headers define short macro names.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 
 extern char** environ;
@@ -231,6 +233,37 @@ bool WindowAtPoint::Shows(unsigned long xid, int x, int y) {
     if (at == xid) return true;
   }
   return at == xid;
+}
+
+std::string WindowAtPoint::Describe(int x, int y) {
+  if (!dpy_) return "no connection to the X server";
+  Display* dpy = static_cast<Display*>(dpy_);
+  const Window root = DefaultRootWindow(dpy);
+  Window at = root;
+  std::string out;
+  for (int depth = 0; depth < 32; ++depth) {
+    Window child = None;
+    int dx = 0, dy = 0;
+    if (!XTranslateCoordinates(dpy, root, at, x, y, &dx, &dy, &child) || child == None) break;
+    at = child;
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(at));
+    out += (out.empty() ? "" : " > ") + std::string(id);
+    char* name = nullptr;
+    if (XFetchName(dpy, at, &name) && name) {
+      out += std::string(" \"") + name + "\"";
+      XFree(name);
+    }
+    XClassHint hint{};
+    if (XGetClassHint(dpy, at, &hint)) {
+      if (hint.res_class) out += std::string(" (") + hint.res_class + ")";
+      if (hint.res_name) XFree(hint.res_name);
+      if (hint.res_class) XFree(hint.res_class);
+    }
+    XWindowAttributes attrs{};
+    if (XGetWindowAttributes(dpy, at, &attrs) && attrs.override_redirect) out += " override";
+  }
+  return out.empty() ? "the root window" : out;
 }
 
 unsigned long XWindowOf(win::HWND h) {

@@ -69,6 +69,9 @@ class WindowAtPoint {
   WindowAtPoint& operator=(const WindowAtPoint&) = delete;
   // Whether the deepest mapped window at (x, y) is `xid` or lies inside it.
   bool Shows(unsigned long xid, int x, int y);
+  // The mapped windows at (x, y) from the top-level down, for a failure's message:
+  // each as its id, name and class, "override" for a window the manager does not place.
+  std::string Describe(int x, int y);
 
  private:
   void* dpy_ = nullptr;
