@@ -877,10 +877,11 @@ TEST(HtmlStyleSharing, FirstRowsTakeKeptCellBoxesOnlyForCellsAlike) {
       L" tr[flag='1'] > td { padding: 4px } td.wide { width: 70px } td:empty { width: 10px }"
       L" td:current { width: 60px }";
   using Widths = std::vector<std::vector<int>>;  // border-box widths of the cells, row by row
+  // two middle cells a row: the second is of the class of the one before it
   const std::wstring plain_rows =
-      L"<tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td>e</td><td>f</td></tr>"
-      L"<tr flag=1><td>g</td><td>h</td><td>i</td></tr>";
-  const Widths plain = {{32, 22, 42}, {32, 22, 42}, {38, 28, 48}};
+      L"<tr><td>a</td><td>b</td><td>c</td><td>d</td></tr><tr><td>e</td><td>f</td><td>g</td><td>h</td></tr>"
+      L"<tr flag=1><td>i</td><td>j</td><td>k</td><td>l</td></tr>";
+  const Widths plain = {{32, 22, 22, 42}, {32, 22, 22, 42}, {38, 28, 28, 48}};
   struct Case {
     const char* name;
     std::wstring rows = L"";       // in place of the plain rows
@@ -892,33 +893,37 @@ TEST(HtmlStyleSharing, FirstRowsTakeKeptCellBoxesOnlyForCellsAlike) {
   const Case cases[] = {
       {"the same rows", L"", L"", nullptr, nullptr, plain},
       {"a cell of a class the sheets read",
-       L"<tr><td>a</td><td class=wide>b</td><td>c</td></tr><tr><td>d</td><td>e</td><td>f</td></tr>"
-       L"<tr flag=1><td>g</td><td class=wide>h</td><td>i</td></tr>",
-       L"", nullptr, nullptr, {{32, 72, 42}, {32, 22, 42}, {38, 78, 48}}},
+       L"<tr><td>a</td><td>b</td><td class=wide>c</td><td>d</td></tr><tr><td>e</td><td>f</td><td>g</td><td>h</td></tr>"
+       L"<tr flag=1><td>i</td><td>j</td><td class=wide>k</td><td>l</td></tr>",
+       L"", nullptr, nullptr, {{32, 22, 72, 42}, {32, 22, 22, 42}, {38, 28, 78, 48}}},
       {"a runtime style", L"", L"",
-       [&](Document& doc) { cell(doc, 0, 1).set_style_attribute(L"width", L"50px"); }, nullptr,
-       {{32, 52, 42}, {32, 22, 42}, {38, 28, 48}}},
-      {"a state the sheets read", L"", L"", [&](Document& doc) { cell(doc, 2, 1).set_state(htmlayout::STATE_CURRENT); },
-       nullptr, {{32, 22, 42}, {32, 22, 42}, {38, 68, 48}}},
+       [&](Document& doc) { cell(doc, 0, 2).set_style_attribute(L"width", L"50px"); }, nullptr,
+       {{32, 22, 52, 42}, {32, 22, 22, 42}, {38, 28, 28, 48}}},
+      {"a state the sheets read", L"", L"", [&](Document& doc) { cell(doc, 2, 2).set_state(htmlayout::STATE_CURRENT); },
+       nullptr, {{32, 22, 22, 42}, {32, 22, 22, 42}, {38, 28, 68, 48}}},
       {"an empty cell",
-       L"<tr><td>a</td><td></td><td>c</td></tr><tr><td>d</td><td>e</td><td>f</td></tr>"
-       L"<tr flag=1><td>g</td><td>h</td><td></td></tr>",
-       L"", nullptr, nullptr, {{32, 12, 42}, {32, 22, 42}, {38, 28, 18}}},
+       L"<tr><td>a</td><td>b</td><td></td><td>d</td></tr><tr><td>e</td><td>f</td><td>g</td><td>h</td></tr>"
+       L"<tr flag=1><td>i</td><td>j</td><td>k</td><td></td></tr>",
+       L"", nullptr, nullptr, {{32, 22, 12, 42}, {32, 22, 22, 42}, {38, 28, 28, 18}}},
       {"rows of another count of cells",
-       L"<tr><td>a</td><td>b</td><td>c</td><td>x</td></tr><tr><td>d</td><td>e</td><td>f</td><td>y</td></tr>"
-       L"<tr flag=1><td>g</td><td>h</td></tr>",
-       L"", nullptr, nullptr, {{32, 22, 22, 42}, {32, 22, 22, 42}, {38, 48}}},
+       L"<tr><td>a</td><td>b</td><td>c</td><td>x</td><td>d</td></tr>"
+       L"<tr><td>e</td><td>f</td><td>g</td><td>y</td><td>h</td></tr><tr flag=1><td>i</td><td>j</td><td>l</td></tr>",
+       L"", nullptr, nullptr, {{32, 22, 22, 22, 42}, {32, 22, 22, 22, 42}, {38, 28, 48}}},
       {"the flagged row first",
-       L"<tr flag=1><td>g</td><td>h</td><td>i</td></tr><tr><td>a</td><td>b</td><td>c</td></tr>"
-       L"<tr><td>d</td><td>e</td><td>f</td></tr>",
-       L"", nullptr, nullptr, {{38, 28, 48}, {32, 22, 42}, {32, 22, 42}}},
-      {"another sheet", L"", L" td { padding: 2px }", nullptr, nullptr, {{34, 24, 44}, {34, 24, 44}, {38, 28, 48}}},
+       L"<tr flag=1><td>i</td><td>j</td><td>k</td><td>l</td></tr><tr><td>a</td><td>b</td><td>c</td><td>d</td></tr>"
+       L"<tr><td>e</td><td>f</td><td>g</td><td>h</td></tr>",
+       L"", nullptr, nullptr, {{38, 28, 28, 48}, {32, 22, 22, 42}, {32, 22, 22, 42}}},
+      {"another sheet", L"", L" td { padding: 2px }", nullptr, nullptr,
+       {{34, 24, 24, 44}, {34, 24, 24, 44}, {38, 28, 28, 48}}},
       {"a class given after the first layout", L"", L"", nullptr,
        [&](Document& doc) {
-         cell(doc, 0, 1).set_attribute(L"class", L"wide");
+         cell(doc, 0, 2).set_attribute(L"class", L"wide");
          cell(doc, 2, 0).set_attribute(L"class", L"wide");
        },
-       {{32, 72, 42}, {32, 22, 42}, {78, 28, 48}}},
+       {{32, 22, 72, 42}, {32, 22, 22, 42}, {78, 28, 28, 48}}},
+      {"a sheet appended after the first layout", L"", L"", nullptr,
+       [](Document& doc) { doc.AppendStyleSheet("td { padding: 3px }"); },
+       {{36, 26, 26, 46}, {36, 26, 26, 46}, {38, 28, 28, 48}}},
   };
   int fresh = 0;  // sheets no page used yet: nothing of them is kept
   auto open = [&](const std::wstring& own_sheet, const std::wstring& rows) {
