@@ -1919,6 +1919,12 @@ bool KeptCellBoxes(Node* row, const BoxStyle** out) {
   if (!sh.kept || !sh.after_sibling.empty()) return false;
   dom::IndexKids(row);
   const unsigned row_cls = row->cls;
+  const dom::KidList& kids = row->raw_kids();
+  // what :empty reads, before the lock: reading a cell's kids may make them
+  std::vector<unsigned char> filled;
+  if (sh.empty)
+    for (Node* n : kids)
+      if (!n->text_node) filled.push_back(FilledForEmpty(n));
   std::lock_guard<std::mutex> lk(sh.kept->mu);
   KeptSheets& k = *sh.kept;
   const unsigned kept_row = KeptClassLocked(k, sh, row_cls);
@@ -1930,7 +1936,6 @@ bool KeptCellBoxes(Node* row, const BoxStyle** out) {
   const bool places = sh.first || sh.last || sh.nth || sh.nth_last;
   // cells of one kept class have one key, so one class here: most are that of the cell before
   unsigned last_kept = 0, last_id = 0;
-  const dom::KidList& kids = row->raw_kids();
   size_t e = 0;
   for (size_t i = 0, size = kids.size(); i < size; ++i) {
     Node* n = kids[i];
@@ -1946,7 +1951,7 @@ bool KeptCellBoxes(Node* row, const BoxStyle** out) {
     ClassKey key;
     key.parent = row_cls;
     if (places) PlaceInKey(sh, n->eidx, count, key);
-    key.filled = sh.empty && FilledForEmpty(n);
+    key.filled = sh.empty && filled[e - 1];
     if (key.eidx != o.eidx || key.count != o.count || key.filled != o.filled) continue;
     if (n->attrs.size() >= kPlacesFrom) continue;  // a long list's class goes by its print
     size_t a = 0;
