@@ -1505,12 +1505,12 @@ const Node* Cousin(Node* n) {
 
 // The parts of n's key that its place among its siblings and its content make.
 // `at` the element's index among the `count` element kids of its parent.
-void PlaceInKey(const StyleShare& sh, unsigned at, unsigned count, ClassKey& k) {
+[[gnu::always_inline]] inline void PlaceInKey(const StyleShare& sh, unsigned at, unsigned count, ClassKey& k) {
   // only as much of the place as the selectors tell apart
   k.eidx = sh.nth || sh.nth_last ? at : sh.first ? at == 0 : 0;
   k.count = sh.nth_last ? count : sh.last ? at + 1 == count : 0;
 }
-void PlaceInKey(Node* n, const StyleShare& sh, ClassKey& k) {
+[[gnu::always_inline]] inline void PlaceInKey(Node* n, const StyleShare& sh, ClassKey& k) {
   if ((sh.first || sh.last || sh.nth || sh.nth_last) && n->parent) {
     dom::IndexKids(n->parent);
     PlaceInKey(sh, n->eidx, n->parent->elem_count(), k);
@@ -1520,7 +1520,8 @@ void PlaceInKey(Node* n, const StyleShare& sh, ClassKey& k) {
 
 // The class of n's key k (`print`: ValuesPrint when k.counted), found among sh's classes
 // or added to them; 0 when the table is full.
-unsigned FindOrAddClass(const Node* n, StyleShare& sh, const ClassKey& k, uint64_t print) {
+[[gnu::always_inline]] inline unsigned FindOrAddClass(const Node* n, StyleShare& sh, const ClassKey& k,
+                                                       uint64_t print) {
   size_t h = HashText(n->tag, 0xcbf29ce484222325ull);
   auto mix = [&h](size_t v) { h = (h ^ v) * 0x100000001b3ull; };
   mix(k.parent), mix(n->state), mix(k.eidx), mix(k.count), mix(k.root), mix(k.filled);
