@@ -693,6 +693,9 @@ struct KeptSheets {
     const LightParts* light = nullptr;   // null until worked out
     int owner_up = -1;
     std::vector<std::pair<std::wstring, std::wstring>> answers;  // get_style_attribute, by name
+    // Of a row's class: the kept classes of the element kids, in order, of a row of it
+    // that was styled cell by cell (KeepRowCells); empty until then.
+    std::vector<unsigned> cells;
   };
   std::vector<Class> classes;  // by kept number - 1
   std::unordered_multimap<size_t, unsigned> by_hash;
@@ -1031,6 +1034,23 @@ bool FreshBox(const Node* n) {
       n, [](const Node* c) { return c->geo_.box_stamp; },
       [](const Node* c, unsigned now) { return c->found_good(Node::kOkBox, now); },
       [](const Node* c, unsigned now) { const_cast<Node*>(c)->mark_good(Node::kOkBox, now); });
+}
+// Fresh for the class and FreshBox at once, in one walk up to an ancestor found good for
+// both: true only when both would be (it may say no where they say yes, never the other way).
+bool FreshClassAndBox(const Node* n) {
+  constexpr unsigned char kBoth = Node::kOkCls | Node::kOkBox;
+  const DocumentImpl* d = n->doc;
+  const unsigned now = d->marks + 1;
+  const Node* c = n;
+  for (; c; c = c->parent) {
+    if (c->ok_at == now && (c->ok_kinds & kBoth) == kBoth) break;
+    const unsigned cls = c->cls_stamp, box = c->geo_.box_stamp, low = std::min(cls, box);
+    if (low == 0 || low <= d->global_at || low <= c->dirty_at) return false;
+    if (const Node* p = c->parent)
+      if (low <= p->kids_at || p->cls_stamp >= cls || p->geo_.box_stamp >= box) return false;
+  }
+  for (const Node* x = n; x != c; x = x->parent) const_cast<Node*>(x)->mark_good(kBoth, now);
+  return true;
 }
 // A full cascade's with it in the side block: an element without one has no stamp.
 bool FreshStyle(const Node* n) {
@@ -1483,6 +1503,50 @@ const Node* Cousin(Node* n) {
   return c->text_node ? nullptr : c;
 }
 
+// The parts of n's key that its place among its siblings and its content make.
+// `at` the element's index among the `count` element kids of its parent.
+[[gnu::always_inline]] inline void PlaceInKey(const StyleShare& sh, unsigned at, unsigned count, ClassKey& k) {
+  // only as much of the place as the selectors tell apart
+  k.eidx = sh.nth || sh.nth_last ? at : sh.first ? at == 0 : 0;
+  k.count = sh.nth_last ? count : sh.last ? at + 1 == count : 0;
+}
+[[gnu::always_inline]] inline void PlaceInKey(Node* n, const StyleShare& sh, ClassKey& k) {
+  if ((sh.first || sh.last || sh.nth || sh.nth_last) && n->parent) {
+    dom::IndexKids(n->parent);
+    PlaceInKey(sh, n->eidx, n->parent->elem_count(), k);
+  }
+  k.filled = sh.empty && FilledForEmpty(n);
+}
+
+// The class of n's key k (`print`: ValuesPrint when k.counted), found among sh's classes
+// or added to them; 0 when the table is full.
+[[gnu::always_inline]] inline unsigned FindOrAddClass(const Node* n, StyleShare& sh, const ClassKey& k,
+                                                       uint64_t print) {
+  size_t h = HashText(n->tag, 0xcbf29ce484222325ull);
+  auto mix = [&h](size_t v) { h = (h ^ v) * 0x100000001b3ull; };
+  mix(k.parent), mix(n->state), mix(k.eidx), mix(k.count), mix(k.root), mix(k.filled);
+  CountedAttrs(
+      n, sh,
+      [&](const dom::Name& a, std::wstring_view v) {
+        mix(reinterpret_cast<uintptr_t>(a.stored()));  // one stored copy per name
+        h = HashText(v, h ^ 0x3d);
+      },
+      k.counted);
+  auto range = sh.by_hash.equal_range(h);
+  for (auto it = range.first; it != range.second; ++it)
+    if (IsClass(sh.classes[it->second - 1], n, k, sh)) return it->second;
+  if (sh.classes.size() >= kMaxClasses) return 0;
+  StyleShare::Class c;
+  c.parent = k.parent, c.root = k.root, c.tag = n->tag, c.state = n->state;
+  c.eidx = k.eidx, c.count = k.count, c.filled = k.filled;
+  CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) { c.attrs.emplace_back(a, v); }, k.counted);
+  c.print = print, c.printed = k.counted;
+  sh.classes.push_back(std::move(c));
+  const unsigned id = unsigned(sh.classes.size());
+  sh.by_hash.emplace(h, id);
+  return id;
+}
+
 unsigned ClassOf(Node* n, StyleShare& sh) {
   DocumentImpl* d = n->doc;
   if (n->text_node) return 0;
@@ -1497,14 +1561,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
                        [n](const Compound* p) { return ShapeMayMatch(*p, n); });
   };
   if ((k.root ? !n->parent : k.parent != 0) && n->runtime_style().empty() && !follows_siblings()) {
-    if ((sh.first || sh.last || sh.nth || sh.nth_last) && n->parent) {
-      dom::IndexKids(n->parent);
-      const unsigned at = n->eidx, count = n->parent->elem_count();
-      // only as much of the place as the selectors tell apart
-      k.eidx = sh.nth || sh.nth_last ? at : sh.first ? at == 0 : 0;
-      k.count = sh.nth_last ? count : sh.last ? at + 1 == count : 0;
-    }
-    k.filled = sh.empty && FilledForEmpty(n);
+    PlaceInKey(n, sh, k);
     // most often the class it had (the siblings changed, not the element), or that of
     // the element before it (rows of a list, cells of a row)
     // a cell new to its row most likely has the class of the cell in its place one row up
@@ -1540,29 +1597,7 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
     } else if (k.counted && (found = recent())) {
       id = found;
     } else {
-      size_t h = HashText(n->tag, 0xcbf29ce484222325ull);
-      auto mix = [&h](size_t v) { h = (h ^ v) * 0x100000001b3ull; };
-      mix(k.parent), mix(n->state), mix(k.eidx), mix(k.count), mix(k.root), mix(k.filled);
-      CountedAttrs(
-          n, sh,
-          [&](const dom::Name& a, std::wstring_view v) {
-            mix(reinterpret_cast<uintptr_t>(a.stored()));  // one stored copy per name
-            h = HashText(v, h ^ 0x3d);
-          },
-          k.counted);
-      auto range = sh.by_hash.equal_range(h);
-      for (auto it = range.first; it != range.second && !id; ++it)
-        if (IsClass(sh.classes[it->second - 1], n, k, sh)) id = it->second;
-      if (!id && sh.classes.size() < kMaxClasses) {
-        StyleShare::Class c;
-        c.parent = k.parent, c.root = k.root, c.tag = n->tag, c.state = n->state;
-        c.eidx = k.eidx, c.count = k.count, c.filled = k.filled;
-        CountedAttrs(n, sh, [&](const dom::Name& a, std::wstring_view v) { c.attrs.emplace_back(a, v); }, k.counted);
-        c.print = print, c.printed = k.counted;
-        sh.classes.push_back(std::move(c));
-        id = unsigned(sh.classes.size());
-        sh.by_hash.emplace(h, id);
-      }
+      id = FindOrAddClass(n, sh, k, print);
       if (id && k.counted && std::find(sh.recent.begin(), sh.recent.end(), id) == sh.recent.end()) {
         sh.recent[sh.recent_next] = id;
         sh.recent_next = (sh.recent_next + 1) % unsigned(sh.recent.size());
@@ -1822,8 +1857,7 @@ const BoxStyle* CellBoxLike(Node* n, const Node* like, bool reads_empty) {
   if (!n->runtime_style().empty() || !like->runtime_style().empty() || !like->geo() || !like->cls) return nullptr;
   if (!(n->tag == like->tag) || n->state != like->state) return nullptr;
   if (!n->attrs.shares_with(like->attrs) && !(n->attrs.empty() && like->attrs.empty())) return nullptr;
-  if (!like->cls_stamp || !Fresh(like, &Node::cls_stamp, Node::kOkCls)) return nullptr;
-  if (!like->geo_.box_stamp || !FreshBox(like)) return nullptr;
+  if (!like->cls_stamp || !like->geo_.box_stamp || !FreshClassAndBox(like)) return nullptr;
   if (n->geo_.box_stamp && FreshBox(n)) return nullptr;
   // the place as far as any position selector could tell it, and :empty
   if (n->eidx != like->eidx) return nullptr;
@@ -1844,6 +1878,111 @@ const BoxStyle* BoxLike(Node* n, const Node* like) {
   bool reads_empty = true;
   if (!n->doc || like->doc != n->doc || !p || !lp || !RowsAlike(p, lp, &reads_empty)) return nullptr;
   return CellBoxLike(n, like, reads_empty);
+}
+
+// A list's first row of each class on a page styled its tens of cells one by one, each
+// finding its class and box, on every page opened again: the row's kept class holds the
+// kept classes of a row's cells, and a first row of that class on another page of the
+// same sheets takes them for the cells shown alike their kept ones.
+constexpr size_t kKeptRowCells = 256;
+
+void KeepRowCells(Node* row) {
+  DocumentImpl* d = row->doc;
+  if (!d || row->text_node || !row->cls || !row->cls_stamp || !Fresh(row, &Node::cls_stamp, Node::kOkCls)) return;
+  StyleShare& sh = ShareOf(d);
+  if (!sh.kept || !sh.after_sibling.empty()) return;
+  dom::IndexKids(row);
+  if (row->elem_count() == 0 || row->elem_count() > kKeptRowCells) return;
+  std::lock_guard<std::mutex> lk(sh.kept->mu);
+  KeptSheets& k = *sh.kept;
+  const unsigned kept_row = KeptClassLocked(k, sh, row->cls);
+  if (!kept_row || !k.classes[kept_row - 1].cells.empty()) return;
+  std::vector<unsigned> cells;
+  for (Node* n : row->raw_kids()) {
+    if (n->text_node) continue;
+    // only a cell whose box is its class's, as ComputedBox gave it
+    if (!n->cls || !n->cls_stamp || !Fresh(n, &Node::cls_stamp, Node::kOkCls)) return;
+    if (!n->geo() || !n->geo_.box_stamp || !FreshBox(n)) return;
+    const StyleShare::Class& c = sh.classes[n->cls - 1];
+    if (!c.box || c.box_style != n->geo()->style.get() || c.parent != row->cls) return;
+    const unsigned kept = KeptClassLocked(k, sh, n->cls);
+    if (!kept || k.classes[kept - 1].box != c.box_style || k.classes[kept - 1].parent != kept_row) return;
+    cells.push_back(kept);
+  }
+  k.classes[kept_row - 1].cells = std::move(cells);
+}
+
+bool KeptCellBoxes(Node* row, const BoxStyle** out) {
+  DocumentImpl* d = row->doc;
+  if (!d || row->text_node || !row->cls || !row->cls_stamp || !Fresh(row, &Node::cls_stamp, Node::kOkCls))
+    return false;
+  StyleShare& sh = ShareOf(d);
+  if (!sh.kept || !sh.after_sibling.empty()) return false;
+  dom::IndexKids(row);
+  const unsigned row_cls = row->cls;
+  const dom::KidList& kids = row->raw_kids();
+  // what :empty reads, before the lock: reading a cell's kids may make them
+  std::vector<unsigned char> filled;
+  if (sh.empty)
+    for (Node* n : kids)
+      if (!n->text_node) filled.push_back(FilledForEmpty(n));
+  std::lock_guard<std::mutex> lk(sh.kept->mu);
+  KeptSheets& k = *sh.kept;
+  const unsigned kept_row = KeptClassLocked(k, sh, row_cls);
+  if (!kept_row) return false;
+  // a copy: a class kept below may move the table
+  const std::vector<unsigned> cells = k.classes[kept_row - 1].cells;
+  const unsigned count = row->elem_count();
+  if (cells.empty() || cells.size() != count) return false;
+  const bool places = sh.first || sh.last || sh.nth || sh.nth_last;
+  // cells of one kept class have one key, so one class here: most are that of the cell before
+  unsigned last_kept = 0, last_id = 0;
+  size_t e = 0;
+  for (size_t i = 0, size = kids.size(); i < size; ++i) {
+    Node* n = kids[i];
+    if (n->text_node) continue;
+    const unsigned kept = cells[e++];
+    if (n->has_rect || n->full_style() || !n->runtime_style().empty()) continue;
+    if (n->cls_stamp && Fresh(n, &Node::cls_stamp, Node::kOkCls)) continue;  // its own class holds
+    if (n->geo_.box_stamp && FreshBox(n)) continue;
+    const KeptSheets::Class& o = k.classes[kept - 1];
+    if (!o.box || o.parent != kept_row || o.root || !(o.tag == n->tag) || o.state != n->state) continue;
+    // the key ClassOf makes: with the row's class and no sibling combinators in force, the
+    // cell's kept class is o exactly when the rest of its key is o's
+    ClassKey key;
+    key.parent = row_cls;
+    if (places) PlaceInKey(sh, n->eidx, count, key);
+    key.filled = sh.empty && filled[e - 1];
+    if (key.eidx != o.eidx || key.count != o.count || key.filled != o.filled) continue;
+    if (n->attrs.size() >= kPlacesFrom) continue;  // a long list's class goes by its print
+    size_t a = 0;
+    bool same = true;
+    CountedAttrs(n, sh, [&](const dom::Name& name, std::wstring_view v) {
+      same = same && a < o.attrs.size() && o.attrs[a].first == name && o.attrs[a].second == v;
+      ++a;
+    });
+    if (!same || a != o.attrs.size()) continue;
+    const BoxStyle* box = o.box;
+    unsigned id = kept == last_kept ? last_id : 0;
+    if (!id) {
+      id = FindOrAddClass(n, sh, key, 0);
+      // the class's kept class, as WithKept finds it
+      if (!id || KeptClassLocked(k, sh, id) != kept) continue;
+      StyleShare::Class& c = sh.classes[id - 1];
+      if (!c.box) c.box = true, c.box_style = box;
+      if (c.box_style != box) continue;
+      last_kept = kept, last_id = id;
+    }
+    StyleShare::Class& c = sh.classes[id - 1];
+    if (n->attrs.shared() && !n->attrs.shares_with(c.seen)) c.seen = n->attrs;
+    n->cls = static_cast<unsigned short>(id);
+    n->cls_stamp = ++d->epoch;
+    dom::Geometry& g = dom::Geo(n);
+    g.style = box;
+    n->geo_.box_stamp = ++d->epoch;
+    out[i] = box;
+  }
+  return true;
 }
 
 // Elements outside a document are computed afresh each time.

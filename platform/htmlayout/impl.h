@@ -206,6 +206,13 @@ const BoxStyle* BoxLike(dom::Node* n, const dom::Node* like);
 // in `like`; `reads_empty` (whether a sheet reads :empty) goes from the first to the second.
 bool RowsAlike(dom::Node* row, const dom::Node* like, bool* reads_empty);
 const BoxStyle* CellBoxLike(dom::Node* n, const dom::Node* like, bool reads_empty);
+// For a row of a fresh class that no row laid out on its page answers for: out[i] the box
+// of each kid i that a row of its class on a page of the same sheets shows it takes, the
+// kid given the class and box ComputedBox would give it; the others left as they were.
+// False when no such row was kept (KeepRowCells).
+bool KeptCellBoxes(dom::Node* row, const BoxStyle** out);
+// Keeps the classes of a row's cells, each styled by itself, with the row's kept class.
+void KeepRowCells(dom::Node* row);
 // Whether any sheet in force matches by sibling position or emptiness (cheap after the
 // first call for a given set of sheets).
 struct SheetTraits {

@@ -41,7 +41,7 @@ void ClampScroll(Node* n);
 Rect ContentBox(const Node* n);
 int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth, const css::BoxStyle* known = nullptr);
 
-bool IsRow(const Node* n) {
+[[gnu::always_inline]] inline bool IsRow(const Node* n) {
   static const dom::Name tr(L"tr");
   return n->tag == tr;
 }
@@ -53,6 +53,7 @@ class KidStyles {
     if (many_.empty()) std::fill_n(few_, n, nullptr);
   }
   const css::BoxStyle*& operator[](size_t i) { return many_.empty() ? few_[i] : many_[i]; }
+  const css::BoxStyle** data() { return many_.empty() ? few_ : many_.data(); }
 
  private:
   // a list's rows run to 40 and more columns: those are no heap block a row
@@ -102,8 +103,11 @@ int PlaceLeaf(Node* n, int x, int y, int avail, DocumentImpl* d, const css::BoxS
 // get, after the children's margins. The row is as high as its highest child. Returns
 // the row's content height.
 int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, int* extent_w, bool flow) {
-  const dom::KidList& kids = row->raw_kids();
-  KidStyles styles(kids.size());
+  // asked of every cell in each pass below: the list stays as it is meanwhile
+  Node* const* const kids = row->raw_kids().data();
+  const size_t count = row->raw_kids().size();
+  KidStyles kid_styles(count);
+  const css::BoxStyle** const styles = kid_styles.data();
   // A list's rows of one class made from one template have alike cells: those of the
   // row of that class laid out last answer for them, unless something tells them apart.
   const unsigned cls = !flow && IsRow(row) ? css::ClassIdOf(row) : 0;
@@ -111,32 +115,36 @@ int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, i
   if (cls) {
     const auto& [was, uid] = d->laid_rows[cls & 15];
     const Node* l = was == cls ? d->nodes.find(uid) : nullptr;
-    if (l && l != row && !l->pending() && l->raw_kids().size() == kids.size()) like = l;
+    if (l && l != row && !l->pending() && l->raw_kids().size() == count) like = l;
   }
   // the parents' part of the likeness is asked once, again only after a restyle
   unsigned marks = d->marks;
   bool reads_empty = true;
   if (like && !css::RowsAlike(row, like, &reads_empty)) like = nullptr;
-  for (size_t i = 0; i < kids.size(); ++i) {
+  // the first row of its class here: what a row of the class on another page kept
+  const bool keep = cls && !like && !css::KeptCellBoxes(row, styles);
+  Node* const* const like_kids = like ? like->raw_kids().data() : nullptr;
+  for (size_t i = 0; i < count; ++i) {
     if (kids[i]->text_node || kids[i]->has_rect) continue;
     if (like && d->marks != marks && !css::RowsAlike(row, like, &reads_empty)) like = nullptr;
     marks = d->marks;
-    if (like) styles[i] = css::CellBoxLike(kids[i], like->raw_kids()[i], reads_empty);
+    if (like) styles[i] = css::CellBoxLike(kids[i], like_kids[i], reads_empty);
     if (!styles[i]) styles[i] = &css::ComputedBox(kids[i]);
   }
+  if (keep) css::KeepRowCells(row);
   if (cls) d->laid_rows[cls & 15] = {cls, row->uid};
   // in a flow, % widths are of the room the gaps (the children's margins) leave, so
   // widths read back as shares of the row come out as they were given
   int base = avail;
   if (flow)
-    for (size_t i = 0; i < kids.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
       if (!styles[i]) continue;
       const css::BoxStyle& bs = *styles[i];
       if (!bs.none) base -= bs.margin.left + bs.margin.right;
     }
   base = std::max(0, base);
   int fixed = 0, autos = 0, auto_margins = 0;
-  for (size_t i = 0; i < kids.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     if (!styles[i]) continue;
     const css::BoxStyle& bs = *styles[i];
     if (bs.none) continue;
@@ -150,7 +158,7 @@ int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, i
   }
   const int share = autos ? std::max(0, avail - fixed - (flow ? auto_margins : 0)) / autos : 0;
   int left = x, height = 0;
-  for (size_t i = 0; i < kids.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     Node* k = kids[i];
     if (k->text_node) continue;
     const css::BoxStyle& bs = styles[i] ? *styles[i] : css::ComputedBox(k);

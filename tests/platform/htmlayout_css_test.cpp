@@ -865,6 +865,123 @@ TEST(HtmlStyleSharing, PagesTakeOnlyTheStylesOfTheirOwnSheets) {
   }
 }
 
+// The first row of each class on a page takes its cells' boxes from a row of that class
+// laid out on another page of the same sheets only where nothing the sheets read tells a
+// cell apart from the one kept: a class, a runtime style, a state, its content, its place
+// or another sheet. Each case is laid out after the plain page and before it, on sheets no
+// page used yet, so that either one's rows are the ones kept; each page shows its own.
+TEST(HtmlStyleSharing, FirstRowsTakeKeptCellBoxesOnlyForCellsAlike) {
+  htmlayout::ClearMasterCSS();
+  const std::wstring sheet =
+      L"td { width: 20px; padding: 1px } td:first-child { width: 30px } td:last-child { width: 40px }"
+      L" tr[flag='1'] > td { padding: 4px } td.wide { width: 70px } td:empty { width: 10px }"
+      L" td:current { width: 60px }";
+  using Widths = std::vector<std::vector<int>>;  // border-box widths of the cells, row by row
+  // two middle cells a row: the second is of the class of the one before it
+  const std::wstring plain_rows =
+      L"<tr><td>a</td><td>b</td><td>c</td><td>d</td></tr><tr><td>e</td><td>f</td><td>g</td><td>h</td></tr>"
+      L"<tr flag=1><td>i</td><td>j</td><td>k</td><td>l</td></tr>";
+  const Widths plain = {{32, 22, 22, 42}, {32, 22, 22, 42}, {38, 28, 28, 48}};
+  struct Case {
+    const char* name;
+    std::wstring rows = L"";       // in place of the plain rows
+    std::wstring more_sheet = L""; // after the sheet
+    std::function<void(Document&)> before = nullptr, after = nullptr;  // around the first layout
+    Widths want;
+  };
+  auto cell = [](Document& doc, unsigned row, unsigned col) { return doc.root().find_first(L"#l").child(row).child(col); };
+  const Case cases[] = {
+      {"the same rows", L"", L"", nullptr, nullptr, plain},
+      {"a cell of a class the sheets read",
+       L"<tr><td>a</td><td>b</td><td class=wide>c</td><td>d</td></tr><tr><td>e</td><td>f</td><td>g</td><td>h</td></tr>"
+       L"<tr flag=1><td>i</td><td>j</td><td class=wide>k</td><td>l</td></tr>",
+       L"", nullptr, nullptr, {{32, 22, 72, 42}, {32, 22, 22, 42}, {38, 28, 78, 48}}},
+      {"a runtime style", L"", L"",
+       [&](Document& doc) { cell(doc, 0, 2).set_style_attribute(L"width", L"50px"); }, nullptr,
+       {{32, 22, 52, 42}, {32, 22, 22, 42}, {38, 28, 28, 48}}},
+      {"a state the sheets read", L"", L"", [&](Document& doc) { cell(doc, 2, 2).set_state(htmlayout::STATE_CURRENT); },
+       nullptr, {{32, 22, 22, 42}, {32, 22, 22, 42}, {38, 28, 68, 48}}},
+      {"an empty cell",
+       L"<tr><td>a</td><td>b</td><td></td><td>d</td></tr><tr><td>e</td><td>f</td><td>g</td><td>h</td></tr>"
+       L"<tr flag=1><td>i</td><td>j</td><td>k</td><td></td></tr>",
+       L"", nullptr, nullptr, {{32, 22, 12, 42}, {32, 22, 22, 42}, {38, 28, 28, 18}}},
+      {"rows of another count of cells",
+       L"<tr><td>a</td><td>b</td><td>c</td><td>x</td><td>d</td></tr>"
+       L"<tr><td>e</td><td>f</td><td>g</td><td>y</td><td>h</td></tr><tr flag=1><td>i</td><td>j</td><td>l</td></tr>",
+       L"", nullptr, nullptr, {{32, 22, 22, 22, 42}, {32, 22, 22, 22, 42}, {38, 28, 48}}},
+      {"the flagged row first",
+       L"<tr flag=1><td>i</td><td>j</td><td>k</td><td>l</td></tr><tr><td>a</td><td>b</td><td>c</td><td>d</td></tr>"
+       L"<tr><td>e</td><td>f</td><td>g</td><td>h</td></tr>",
+       L"", nullptr, nullptr, {{38, 28, 28, 48}, {32, 22, 22, 42}, {32, 22, 22, 42}}},
+      {"another sheet", L"", L" td { padding: 2px }", nullptr, nullptr,
+       {{34, 24, 24, 44}, {34, 24, 24, 44}, {38, 28, 28, 48}}},
+      {"a class given after the first layout", L"", L"", nullptr,
+       [&](Document& doc) {
+         cell(doc, 0, 2).set_attribute(L"class", L"wide");
+         cell(doc, 2, 0).set_attribute(L"class", L"wide");
+       },
+       {{32, 22, 72, 42}, {32, 22, 22, 42}, {78, 28, 28, 48}}},
+      {"a sheet appended after the first layout", L"", L"", nullptr,
+       [](Document& doc) { doc.AppendStyleSheet("td { padding: 3px }"); },
+       {{36, 26, 26, 46}, {36, 26, 26, 46}, {38, 28, 28, 48}}},
+  };
+  int fresh = 0;  // sheets no page used yet: nothing of them is kept
+  auto open = [&](const std::wstring& own_sheet, const std::wstring& rows) {
+    auto doc = std::make_unique<Document>();
+    doc->LoadHtmlW(L"<style>" + own_sheet + L"</style><table id=l>" + rows + L"</table>", L"app:/rows.html");
+    return doc;
+  };
+  auto widths = [&](Document& doc) {
+    Widths w;
+    const element l = doc.root().find_first(L"#l");
+    for (unsigned r = 0; r < l.children_count(); ++r) {
+      w.emplace_back();
+      for (unsigned c = 0; c < l.child(r).children_count(); ++c)
+        w.back().push_back(l.child(r).child(c).get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS).width());
+    }
+    return w;
+  };
+  auto show = [](const Widths& w) {
+    std::string s;
+    for (auto& r : w) {
+      s += "[";
+      for (int x : r) s += " " + std::to_string(x);
+      s += " ]";
+    }
+    return s;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool case_first : {false, true}) {
+      SCOPED_TRACE(case_first ? "laid out first" : "laid out after the plain page");
+      const std::wstring own = sheet + L" tr { -pass: " + std::to_wstring(++fresh) + L" }";
+      auto plain_page = [&] {
+        std::unique_ptr<Document> doc = open(own, plain_rows);
+        EXPECT_EQ(show(widths(*doc)), show(plain));
+        return doc;
+      };
+      std::unique_ptr<Document> before;
+      if (!case_first) before = plain_page();
+      std::unique_ptr<Document> doc = open(own + c.more_sheet, c.rows.empty() ? plain_rows : c.rows);
+      if (c.before) c.before(*doc);
+      const Widths first = widths(*doc);
+      if (c.after) {
+        c.after(*doc);
+        EXPECT_EQ(show(widths(*doc)), show(c.want));
+      } else {
+        EXPECT_EQ(show(first), show(c.want));
+      }
+      if (case_first) plain_page();
+      // and a page of the case's rows again, now that one is kept either way
+      std::unique_ptr<Document> again = open(own + c.more_sheet, c.rows.empty() ? plain_rows : c.rows);
+      if (c.before) c.before(*again);
+      widths(*again);
+      if (c.after) c.after(*again);
+      EXPECT_EQ(show(widths(*again)), show(c.want));
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
