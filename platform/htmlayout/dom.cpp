@@ -1745,8 +1745,12 @@ static bool SameAsCloneOf(const Node* e, const Node* m, int handles, std::span<c
   if (!e->attrs.shares_with(m->attrs)) {
     for (size_t i = 0; i < own; ++i)
       if (!(e->attrs[i].first == m->attrs[i].first) || !(e->attrs[i].second == m->attrs[i].second)) return false;
-    for (size_t i = own; i < e->attrs.size(); ++i)
-      if (std::find(extra.begin(), extra.end(), std::wstring_view(e->attrs[i].first)) == extra.end()) return false;
+    for (size_t i = own; i < e->attrs.size(); ++i) {
+      const std::wstring_view name(e->attrs[i].first);
+      bool named = false;
+      for (const std::wstring_view x : extra) named = named || x == name;
+      if (!named) return false;
+    }
   }
   if (e->runtime_style().size() != m->runtime_style().size()) return false;
   for (size_t i = 0; i < e->runtime_style().size(); ++i)

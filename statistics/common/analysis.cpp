@@ -451,17 +451,26 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
     // while every partial sum stays well inside the type's 19 digits each step of adding
     // the texts one by one is exact, and its sum is the units' at their places. Else
     // (a text added among them, a sum that large) the texts are added one by one.
-    long long units = 0;
-    int places = -1;
-    bool exact = true, texted = false;
-    auto fixed = [&](long long u, int decimals) {
+    // (each handler holds one pointer: a handler that holds more is put on the heap)
+    struct Column {
+      decimal& sum;
+      long long units = 0;
+      int places = -1;
+      bool exact = true, texted = false;
+    } col{sum};
+    auto fixed = [at = &col](long long u, int decimals) {
       constexpr long long kBound = 1'000'000'000'000'000'000LL;
-      if ((places >= 0 && places != decimals) || (u > 0 ? units > kBound - u : units < -kBound - u)) exact = false;
-      units += exact ? u : 0;
-      places = decimals;
+      if ((at->places >= 0 && at->places != decimals) ||
+          (u > 0 ? at->units > kBound - u : at->units < -kBound - u))
+        at->exact = false;
+      at->units += at->exact ? u : 0;
+      at->places = decimals;
     };
-    auto text = [&](const std::wstring& t) { texted = add(sum, t) || texted; };
+    auto text = [at = &col, &add](const std::wstring& t) { at->texted = add(at->sum, t) || at->texted; };
     auto number = [&sum](long long v) { sum += decimal(v); };
+    const long long& units = col.units;
+    const int& places = col.places;
+    const bool &exact = col.exact, &texted = col.texted;
     if (!htmlayout::db_list_behavior::EachFilledText(table, static_cast<unsigned>(c), text, number, fixed)) {
       fromCells[c - groupCount] = anyFromCells = true;
     } else if (places >= 0 && exact && !texted) {
