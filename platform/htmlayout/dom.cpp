@@ -2196,6 +2196,13 @@ void append_kid_clones(const element& e, const element& templ, bool inert, std::
   Note(n, 1);
 }
 
+bool kids_all_elements(const element& e) {
+  Node* n = e.node();
+  if (!n || n->text_node || n->held_text) return false;
+  IndexKids(n);
+  return n->kids().size() == n->elem_count();
+}
+
 void element::detach() const {
   if (!n_ || !n_->parent) return;
   element keep(*this);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "db/decimal.h"
 #include "widgets/fields/order_filter_text.h"
@@ -11,6 +12,7 @@
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/attribute_key.h"
 #include "platform/htmlayout/clone_match.h"
+#include "platform/htmlayout/row_kids.h"
 #include "platform/htmlayout/value.h"
 #include "statistics/common/sales_scope.h"
 #include "widgets/db_list/db_list.h"
@@ -486,15 +488,33 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
     for (size_t c = groupCount; c < columnCount && c < row.children_count(); ++c)
       if (fromCells[c - groupCount]) add(sums[c - groupCount], row.child(static_cast<unsigned>(c)).text());
   }
-  element total = templ.clone();
-  if (total.children_count()) total.child(0).set_text(L"合计");
-  for (size_t c = groupCount; c < columnCount && c < total.children_count(); ++c) {
+  static constexpr wchar_t kTotal[] = L"合计";
+  const unsigned cells = templ.children_count();
+  std::vector<std::wstring> sumTexts(sums.size());
+  std::vector<bool> summed(sums.size(), false);
+  for (size_t c = groupCount; c < columnCount && c < cells; ++c) {
     try {
-      total.child(static_cast<unsigned>(c)).set_text(sums[c - groupCount].ToWString(0));
+      sumTexts[c - groupCount] = sums[c - groupCount].ToWString(0);
+      summed[c - groupCount] = true;
     } catch (const std::exception&) {
       // The cell keeps the template's text.
     }
   }
+  if (htmlayout::dom::kids_all_elements(templ)) {
+    // the row its clone with these texts written is, its cells made with their texts
+    std::vector<std::wstring_view> texts(cells);  // no data: the template's text
+    if (cells) texts[0] = kTotal;
+    for (size_t c = groupCount; c < columnCount && c < cells; ++c)
+      if (summed[c - groupCount]) texts[c] = sumTexts[c - groupCount];
+    const element total = templ.clone_without_kids(nullptr);
+    htmlayout::dom::append_kid_clones(total, templ, false, texts);
+    table.append(total);
+    return;
+  }
+  element total = templ.clone();
+  if (total.children_count()) total.child(0).set_text(kTotal);
+  for (size_t c = groupCount; c < columnCount && c < total.children_count(); ++c)
+    if (summed[c - groupCount]) total.child(static_cast<unsigned>(c)).set_text(sumTexts[c - groupCount]);
   table.append(total);
 }
 
