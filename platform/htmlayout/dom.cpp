@@ -1778,6 +1778,23 @@ bool same_as_clone_of(const element& e, const element& model, std::span<const st
   return n && m && n != m && SameAsCloneOf(n, m, 1 + static_cast<int>(held), extra);
 }
 
+bool kids_same_as_clones_of(const element& e, const element& model, std::span<const std::wstring_view> extra,
+                            unsigned held) {
+  Node* n = e.node();
+  Node* m = model.node();
+  if (!n || !m || n == m || n->text_node || m->text_node) return false;
+  // the element kids as children_count and child count them: a held text is none
+  static const KidList kNone;
+  const KidList& nk = n->held_text ? kNone : n->kids();
+  const KidList& mk = m->held_text ? kNone : m->kids();
+  for (size_t i = 0, j = 0;; ++i, ++j) {
+    while (i < nk.size() && nk[i]->text_node) ++i;
+    while (j < mk.size() && mk[j]->text_node) ++j;
+    if (i == nk.size() || j == mk.size()) return i == nk.size() && j == mk.size();
+    if (nk[i] == mk[j] || !SameAsCloneOf(nk[i], mk[j], static_cast<int>(held), extra)) return false;
+  }
+}
+
 bool kid_maker::peek_kids(const peeked& each) const {
   element like;
   bool written = false;

@@ -321,11 +321,7 @@ constexpr std::wstring_view kBindMarks[] = {L"first", L"data_type", L"transform"
 // would be: a width dragged, a state, a handle held or a handler differs. `held`: the
 // handles on each cell the list's own rows keep to read it (its template's).
 bool KeepsCellsOf(const element& row, const element& model, unsigned held = 0) {
-  const unsigned n = model.children_count();
-  if (row.children_count() != n) return false;
-  for (unsigned i = 0; i < n; ++i)
-    if (!htmlayout::dom::same_as_clone_of(row.child(i), model.child(i), kBindMarks, held)) return false;
-  return true;
+  return htmlayout::dom::kids_same_as_clones_of(row, model, kBindMarks, held);
 }
 
 // The elements under `e` naming a field, with the field, in the page's order, as

@@ -575,6 +575,7 @@ struct WaitingRows {
   // Whether every written cell is found by its place among the template's cells.
   void NotePlaces() {
     templCells.clear();
+    templCells.reserve(templ.children_count());
     for (unsigned i = 0, n = templ.children_count(); i < n; ++i) templCells.push_back(templ.child(i));
     const std::size_t kidCount = templCells.size();
     byPosition = true;
@@ -1520,6 +1521,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       waiting->cursor = std::move(cursor);
       waiting->templ = templ;
       waiting->fields = fields;
+      waiting->selectors.reserve(fields.size());
       for (std::size_t f = 0; f < fields.size(); ++f)
         waiting->selectors.push_back(cellIndex[f] < 0 ? L"[field=" + Quote(fields[f]) + L"]" : std::wstring());
       waiting->cellIndex = cellIndex;

@@ -376,6 +376,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
       boundNames.push_back(name);
     }
     std::vector<std::string> fromTemplate;
+    if (layout.visible.empty()) fromTemplate.reserve(boundNames.size());
     if (layout.visible.empty())
       for (const wchar_t* name : boundNames) fromTemplate.push_back(qv::WideToUtf8(name));
     const std::vector<std::string>& visible = layout.visible.empty() ? fromTemplate : layout.visible;
