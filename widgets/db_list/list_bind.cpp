@@ -115,12 +115,12 @@ std::wstring Quote(const std::string& utf8) {
 int ShownDataRows(const element& list) {
   const unsigned from = static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)));
   const unsigned n = list.children_count();
-  int rows = 0;
-  for (unsigned i = from; i < n; ++i) {
-    const element row = list.child(i);
-    if (row.has_attribute(L"hidden") || row.has_class(L"fixed")) continue;
-    ++rows;
-  }
+  if (n <= from) return 0;
+  // The rows left out are few: found in two passes over the rows, no handle made on each.
+  const std::vector<element> hidden = list.kids_marked(from, 0, L"hidden");
+  int rows = static_cast<int>(n - from - hidden.size());
+  for (const element& row : list.kids_marked(from, 0, L"class"))
+    if (row.has_class(L"fixed") && std::find(hidden.begin(), hidden.end(), row) == hidden.end()) --rows;
   return rows;
 }
 
