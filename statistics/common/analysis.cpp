@@ -486,22 +486,22 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
   }
   static constexpr wchar_t kTotal[] = L"合计";
   const unsigned cells = templ.children_count();
+  // a sum's text, never empty; none where the cell keeps the template's text
   std::vector<std::wstring> sumTexts(sums.size());
-  std::vector<bool> summed(sums.size(), false);
   for (size_t c = groupCount; c < columnCount && c < cells; ++c) {
     try {
       sumTexts[c - groupCount] = sums[c - groupCount].ToWString(0);
-      summed[c - groupCount] = true;
     } catch (const std::exception&) {
-      // The cell keeps the template's text.
+      sumTexts[c - groupCount].clear();
     }
   }
+  auto summed = [&](size_t c) { return !sumTexts[c - groupCount].empty(); };
   if (htmlayout::dom::kids_all_elements(templ)) {
     // the row its clone with these texts written is, its cells made with their texts
     std::vector<std::wstring_view> texts(cells);  // no data: the template's text
     if (cells) texts[0] = kTotal;
     for (size_t c = groupCount; c < columnCount && c < cells; ++c)
-      if (summed[c - groupCount]) texts[c] = sumTexts[c - groupCount];
+      if (summed(c)) texts[c] = sumTexts[c - groupCount];
     const element total = templ.clone_without_kids(nullptr);
     htmlayout::dom::append_kid_clones(total, templ, false, texts);
     table.append(total);
@@ -510,7 +510,7 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
   element total = templ.clone();
   if (total.children_count()) total.child(0).set_text(kTotal);
   for (size_t c = groupCount; c < columnCount && c < total.children_count(); ++c)
-    if (summed[c - groupCount]) total.child(static_cast<unsigned>(c)).set_text(sumTexts[c - groupCount]);
+    if (summed(c)) total.child(static_cast<unsigned>(c)).set_text(sumTexts[c - groupCount]);
   table.append(total);
 }
 

@@ -975,6 +975,20 @@ void CollectFieldCells(const element& e, std::vector<std::pair<element, const wc
 
 std::vector<long> FirstCellsByField(const element& row, const std::vector<std::wstring>& fields) {
   const unsigned count = row.children_count();
+  // A row of a few cells: each name compared where its cell keeps it, no table made.
+  constexpr unsigned kFew = 16;
+  if (count <= kFew) {
+    const wchar_t* names[kFew];
+    for (unsigned i = 0; i < count; ++i) names[i] = row.child(i).get_attribute(L"field");
+    std::vector<long> cells(fields.size(), -1);
+    for (std::size_t f = 0; f < fields.size(); ++f)
+      for (unsigned i = 0; i < count; ++i)
+        if (names[i] && std::wstring_view(names[i]) == fields[f]) {
+          cells[f] = static_cast<long>(i);
+          break;
+        }
+    return cells;
+  }
   FirstPlaceByName<wchar_t> byName(count);
   for (unsigned i = 0; i < count; ++i)
     if (const wchar_t* name = row.child(i).get_attribute(L"field")) byName.Add(name, i);
