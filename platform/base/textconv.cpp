@@ -192,7 +192,8 @@ bool SameAsWideToUtf8(std::wstring_view wide, std::string_view utf8) {
     const __m128i lo = _mm_unpacklo_epi16(halves, _mm_setzero_si128());
     const __m128i hi = _mm_unpackhi_epi16(halves, _mm_setzero_si128());
     const auto* w = reinterpret_cast<const __m128i*>(wide.data() + from);
-    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(lo, _mm_loadu_si128(w)), _mm_cmpeq_epi32(hi, _mm_loadu_si128(w + 1)));
+    const __m128i same =
+        _mm_and_si128(_mm_cmpeq_epi32(lo, _mm_loadu_si128(w)), _mm_cmpeq_epi32(hi, _mm_loadu_si128(w + 1)));
     if (_mm_movemask_epi8(same) != 0xFFFF) break;
 #else
     std::uint32_t differs = 0;

@@ -268,9 +268,11 @@ TEST(AnalysisTotalRow, IsTheTemplatesCopyWithItsTextsWritten) {
       R"(<span field="M">m</span> <span field="K">k</span> </div>)"};
   for (const std::string& t : templates) {
     htmlayout::Document doc;
-    doc.LoadHtml(R"(<html><body><table id="l"><tr class="header"><td>h</td></tr>)"
-                 R"(<tr><td>x</td><td>2</td><td>1.5</td><td>z</td></tr><tr><td>y</td><td>3</td><td></td><td>w</td></tr>)"
-                 "</table>" + t + "</body></html>");
+    doc.LoadHtml(
+        R"(<html><body><table id="l"><tr class="header"><td>h</td></tr>)"
+        R"(<tr><td>x</td><td>2</td><td>1.5</td><td>z</td></tr><tr><td>y</td><td>3</td><td></td><td>w</td></tr>)"
+        "</table>" +
+        t + "</body></html>");
     const element list = doc.root().find_first(L"#l"), templ = doc.root().find_first(L"#tp");
     ASSERT_EQ(templ.children_count(), 4u);
     // the second template has text between its cells

@@ -180,7 +180,7 @@ void ApplyPageCount(const element& list, query_params& q, const std::function<vo
 // those rows keeps a status change from walking every cell of a long page.
 unsigned RowsFrom(const element& list) {
   return list.tag_is(L"table") ? static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)))
-                                : std::numeric_limits<unsigned>::max();
+                               : std::numeric_limits<unsigned>::max();
 }
 
 std::vector<element> SelectOutsideRows(const element& list, std::wstring_view sel, bool firstOnly) {
@@ -960,8 +960,6 @@ class FirstPlaceByName {
   std::size_t count_ = 0;
 };
 
-// Each field's first cell among row's cells, by their `field`, in one pass over them;
-// -1 where no cell names it.
 // The td elements below e that name a field, with the name, as e.select_all(L"td[field]")
 // finds them (every level, in the page's order), without the selector's walk.
 void CollectFieldCells(const element& e, std::vector<std::pair<element, const wchar_t*>>& out) {
@@ -973,6 +971,8 @@ void CollectFieldCells(const element& e, std::vector<std::pair<element, const wc
   }
 }
 
+// Each field's first cell among row's cells, by their `field`, in one pass over them;
+// -1 where no cell names it.
 std::vector<long> FirstCellsByField(const element& row, const std::vector<std::wstring>& fields) {
   const unsigned count = row.children_count();
   // A row of a few cells: each name compared where its cell keeps it, no table made.
@@ -1097,16 +1097,7 @@ void db_list_behavior::SetListStatus(const element& list, const char* name, int 
     wname = std::wstring_view(converted).substr(0, converted.size() - kValue.size());
     valueName = converted;
   }
-  wchar_t digits[16];
-  wchar_t* const end = digits + std::size(digits);
-  wchar_t* p = end;
-  unsigned long u = value < 0 ? 0UL - static_cast<unsigned long>(static_cast<long>(value)) : static_cast<unsigned long>(value);
-  do {
-    *--p = static_cast<wchar_t>(L'0' + u % 10);
-    u /= 10;
-  } while (u);
-  if (value < 0) *--p = L'-';
-  list.set_attribute(valueName, std::wstring_view(p, static_cast<std::size_t>(end - p)));
+  list.set_attribute(valueName, DecimalText(value));
   if (const wchar_t* sel = list.get_attribute(wname)) {
     // a list never bound gets no query state from its status alone
     auto* q = static_cast<query_params*>(list.get_expando(&kQueryParamsKey));

@@ -376,9 +376,10 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
       boundNames.push_back(name);
     }
     std::vector<std::string> fromTemplate;
-    if (layout.visible.empty()) fromTemplate.reserve(boundNames.size());
-    if (layout.visible.empty())
+    if (layout.visible.empty()) {
+      fromTemplate.reserve(boundNames.size());
       for (const wchar_t* name : boundNames) fromTemplate.push_back(qv::WideToUtf8(name));
+    }
     const std::vector<std::string>& visible = layout.visible.empty() ? fromTemplate : layout.visible;
     const std::vector<std::string>& hidden = layout.hidden;
     const std::map<std::string, std::wstring>& captions = layout.captions;
@@ -401,7 +402,8 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
       }
     }
     std::vector<element> headerRows;
-    headerRows.reserve(static_cast<std::size_t>(std::clamp(fixedRows, 0, static_cast<int>(list.children_count()))));
+    headerRows.reserve(
+        static_cast<std::size_t>(std::clamp(fixedRows, 0, static_cast<int>(list.children_count()))));
     for (int i = 0; i < fixedRows && i < static_cast<int>(list.children_count()); ++i)
       headerRows.push_back(list.child(static_cast<unsigned>(i)));
 
