@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qv {
 namespace {
 
@@ -175,8 +179,34 @@ void AppendWideAsUtf8(std::string& out, std::wstring_view s) {
 }
 
 bool SameAsWideToUtf8(std::wstring_view wide, std::string_view utf8) {
-  std::size_t at = 0;
-  for (wchar_t w : wide) {
+  // A statement's text is mostly ASCII: eight characters at a time while both sides are
+  // ASCII and alike (a byte at or above 0x80 never stands for a character alone).
+  constexpr std::size_t kBlock = 8;
+  std::size_t at = 0, from = 0;
+  static_assert(sizeof(wchar_t) == 4);
+  while (from + kBlock <= wide.size() && at + kBlock <= utf8.size()) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(utf8.data() + at));
+    if (_mm_movemask_epi8(bytes) != 0) break;  // a byte beyond ASCII
+    const __m128i halves = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+    const __m128i lo = _mm_unpacklo_epi16(halves, _mm_setzero_si128());
+    const __m128i hi = _mm_unpackhi_epi16(halves, _mm_setzero_si128());
+    const auto* w = reinterpret_cast<const __m128i*>(wide.data() + from);
+    const __m128i same =
+        _mm_and_si128(_mm_cmpeq_epi32(lo, _mm_loadu_si128(w)), _mm_cmpeq_epi32(hi, _mm_loadu_si128(w + 1)));
+    if (_mm_movemask_epi8(same) != 0xFFFF) break;
+#else
+    std::uint32_t differs = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+      const auto b = static_cast<std::uint32_t>(static_cast<unsigned char>(utf8[at + k]));
+      differs |= (static_cast<std::uint32_t>(wide[from + k]) ^ b) | (b & 0x80);
+    }
+    if (differs) break;
+#endif
+    from += kBlock;
+    at += kBlock;
+  }
+  for (wchar_t w : wide.substr(from)) {
     const char32_t c = static_cast<char32_t>(w);
     if (c < 0x80) {
       if (at >= utf8.size() || utf8[at] != static_cast<char>(c)) return false;

@@ -19,6 +19,12 @@ namespace htmlayout::dom {
 bool same_as_clone_of(const element& e, const element& model, std::span<const std::wstring_view> extra,
                       unsigned held = 0);
 
+// Whether e has as many element kids as model, each what same_as_clone_of(kid, model's
+// kid at its place, extra, held) says of a handle on it: a row's cells checked in one
+// call, no handle made on any.
+bool kids_same_as_clones_of(const element& e, const element& model, std::span<const std::wstring_view> extra,
+                            unsigned held = 0);
+
 // A copy of an element and its kids whose nodes belong to no document: a model worked out
 // on one page and copied into later ones, holding nothing of the page it was made from.
 // Copies are what model.clone() would have made, in the document given. Never changed once

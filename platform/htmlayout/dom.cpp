@@ -1745,8 +1745,12 @@ static bool SameAsCloneOf(const Node* e, const Node* m, int handles, std::span<c
   if (!e->attrs.shares_with(m->attrs)) {
     for (size_t i = 0; i < own; ++i)
       if (!(e->attrs[i].first == m->attrs[i].first) || !(e->attrs[i].second == m->attrs[i].second)) return false;
-    for (size_t i = own; i < e->attrs.size(); ++i)
-      if (std::find(extra.begin(), extra.end(), std::wstring_view(e->attrs[i].first)) == extra.end()) return false;
+    for (size_t i = own; i < e->attrs.size(); ++i) {
+      const std::wstring_view name(e->attrs[i].first);
+      bool named = false;
+      for (const std::wstring_view x : extra) named = named || x == name;
+      if (!named) return false;
+    }
   }
   if (e->runtime_style().size() != m->runtime_style().size()) return false;
   for (size_t i = 0; i < e->runtime_style().size(); ++i)
@@ -1772,6 +1776,23 @@ bool same_as_clone_of(const element& e, const element& model, std::span<const st
   const Node* n = e.node();
   const Node* m = model.node();
   return n && m && n != m && SameAsCloneOf(n, m, 1 + static_cast<int>(held), extra);
+}
+
+bool kids_same_as_clones_of(const element& e, const element& model, std::span<const std::wstring_view> extra,
+                            unsigned held) {
+  Node* n = e.node();
+  Node* m = model.node();
+  if (!n || !m || n == m || n->text_node || m->text_node) return false;
+  // the element kids as children_count and child count them: a held text is none
+  static const KidList kNone;
+  const KidList& nk = n->held_text ? kNone : n->kids();
+  const KidList& mk = m->held_text ? kNone : m->kids();
+  for (size_t i = 0, j = 0;; ++i, ++j) {
+    while (i < nk.size() && nk[i]->text_node) ++i;
+    while (j < mk.size() && mk[j]->text_node) ++j;
+    if (i == nk.size() || j == mk.size()) return i == nk.size() && j == mk.size();
+    if (nk[i] == mk[j] || !SameAsCloneOf(nk[i], mk[j], static_cast<int>(held), extra)) return false;
+  }
 }
 
 bool kid_maker::peek_kids(const peeked& each) const {
@@ -2190,6 +2211,13 @@ void append_kid_clones(const element& e, const element& templ, bool inert, std::
   if (!made) return;
   RestyleAppended(n);
   Note(n, 1);
+}
+
+bool kids_all_elements(const element& e) {
+  Node* n = e.node();
+  if (!n || n->text_node || n->held_text) return false;
+  IndexKids(n);
+  return n->kids().size() == n->elem_count();
 }
 
 void element::detach() const {

@@ -19,6 +19,10 @@ namespace htmlayout::dom {
 void append_kid_clones(const element& e, const element& templ, bool inert,
                        std::span<const std::wstring_view> texts = {});
 
+// Whether every kid of e is an element (no text among or beside them): then a row made
+// as templ.clone_without_kids(nullptr) given append_kid_clones of e is templ.clone().
+bool kids_all_elements(const element& e);
+
 // Whether a row made from templ (a clone of it, or a row taken back and given templ's
 // attributes and then the names `then`, holding their last values until written) can
 // be given `property` (not inherited: `behavior`, `-after-bind`) now by a rule, inline

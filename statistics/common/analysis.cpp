@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "db/decimal.h"
 #include "widgets/fields/order_filter_text.h"
@@ -11,6 +12,7 @@
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/attribute_key.h"
 #include "platform/htmlayout/clone_match.h"
+#include "platform/htmlayout/row_kids.h"
 #include "platform/htmlayout/value.h"
 #include "statistics/common/sales_scope.h"
 #include "widgets/db_list/db_list.h"
@@ -319,11 +321,7 @@ constexpr std::wstring_view kBindMarks[] = {L"first", L"data_type", L"transform"
 // would be: a width dragged, a state, a handle held or a handler differs. `held`: the
 // handles on each cell the list's own rows keep to read it (its template's).
 bool KeepsCellsOf(const element& row, const element& model, unsigned held = 0) {
-  const unsigned n = model.children_count();
-  if (row.children_count() != n) return false;
-  for (unsigned i = 0; i < n; ++i)
-    if (!htmlayout::dom::same_as_clone_of(row.child(i), model.child(i), kBindMarks, held)) return false;
-  return true;
+  return htmlayout::dom::kids_same_as_clones_of(row, model, kBindMarks, held);
 }
 
 // The elements under `e` naming a field, with the field, in the page's order, as
@@ -451,17 +449,26 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
     // while every partial sum stays well inside the type's 19 digits each step of adding
     // the texts one by one is exact, and its sum is the units' at their places. Else
     // (a text added among them, a sum that large) the texts are added one by one.
-    long long units = 0;
-    int places = -1;
-    bool exact = true, texted = false;
-    auto fixed = [&](long long u, int decimals) {
+    // (each handler holds one pointer: a handler that holds more is put on the heap)
+    struct Column {
+      decimal& sum;
+      long long units = 0;
+      int places = -1;
+      bool exact = true, texted = false;
+    } col{sum};
+    auto fixed = [at = &col](long long u, int decimals) {
       constexpr long long kBound = 1'000'000'000'000'000'000LL;
-      if ((places >= 0 && places != decimals) || (u > 0 ? units > kBound - u : units < -kBound - u)) exact = false;
-      units += exact ? u : 0;
-      places = decimals;
+      if ((at->places >= 0 && at->places != decimals) ||
+          (u > 0 ? at->units > kBound - u : at->units < -kBound - u))
+        at->exact = false;
+      at->units += at->exact ? u : 0;
+      at->places = decimals;
     };
-    auto text = [&](const std::wstring& t) { texted = add(sum, t) || texted; };
+    auto text = [at = &col, &add](const std::wstring& t) { at->texted = add(at->sum, t) || at->texted; };
     auto number = [&sum](long long v) { sum += decimal(v); };
+    const long long& units = col.units;
+    const int& places = col.places;
+    const bool &exact = col.exact, &texted = col.texted;
     if (!htmlayout::db_list_behavior::EachFilledText(table, static_cast<unsigned>(c), text, number, fixed)) {
       fromCells[c - groupCount] = anyFromCells = true;
     } else if (places >= 0 && exact && !texted) {
@@ -477,15 +484,33 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
     for (size_t c = groupCount; c < columnCount && c < row.children_count(); ++c)
       if (fromCells[c - groupCount]) add(sums[c - groupCount], row.child(static_cast<unsigned>(c)).text());
   }
-  element total = templ.clone();
-  if (total.children_count()) total.child(0).set_text(L"合计");
-  for (size_t c = groupCount; c < columnCount && c < total.children_count(); ++c) {
+  static constexpr wchar_t kTotal[] = L"合计";
+  const unsigned cells = templ.children_count();
+  // a sum's text, never empty; none where the cell keeps the template's text
+  std::vector<std::wstring> sumTexts(sums.size());
+  for (size_t c = groupCount; c < columnCount && c < cells; ++c) {
     try {
-      total.child(static_cast<unsigned>(c)).set_text(sums[c - groupCount].ToWString(0));
+      sumTexts[c - groupCount] = sums[c - groupCount].ToWString(0);
     } catch (const std::exception&) {
-      // The cell keeps the template's text.
+      sumTexts[c - groupCount].clear();
     }
   }
+  auto summed = [&](size_t c) { return !sumTexts[c - groupCount].empty(); };
+  if (htmlayout::dom::kids_all_elements(templ)) {
+    // the row its clone with these texts written is, its cells made with their texts
+    std::vector<std::wstring_view> texts(cells);  // no data: the template's text
+    if (cells) texts[0] = kTotal;
+    for (size_t c = groupCount; c < columnCount && c < cells; ++c)
+      if (summed(c)) texts[c] = sumTexts[c - groupCount];
+    const element total = templ.clone_without_kids(nullptr);
+    htmlayout::dom::append_kid_clones(total, templ, false, texts);
+    table.append(total);
+    return;
+  }
+  element total = templ.clone();
+  if (total.children_count()) total.child(0).set_text(kTotal);
+  for (size_t c = groupCount; c < columnCount && c < total.children_count(); ++c)
+    if (summed(c)) total.child(static_cast<unsigned>(c)).set_text(sumTexts[c - groupCount]);
   table.append(total);
 }
 

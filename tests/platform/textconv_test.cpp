@@ -83,7 +83,13 @@ TEST(TextConv, AsciiRunsAroundOtherCharactersAtEveryPlace) {
 // replacement, a text that is a prefix of the other told apart.
 TEST(TextConv, SameAsWideToUtf8AgreesWithTheConversion) {
   const std::wstring wides[] = {L"", L"select 1", L"雀洛", L"a\U0001F600b", std::wstring(1, wchar_t(0xD800)),
-                                std::wstring(1, L'\0') + L"x", L"select 雀 from t"};
+                                std::wstring(1, L'\0') + L"x", L"select 雀 from t",
+                                // long enough to be compared a block at a time, a character
+                                // beyond ASCII at a block's start, middle and end
+                                L"select a, b from t where c = 1 order by d",
+                                L"select a, b from t where c = 1 order by é",
+                                L"select a, b 雀rom t where c = 1 order by d",
+                                L"select a, b from t where c = 1 order by d\U0001F600 and more text"};
   for (const std::wstring& w : wides)
     for (const std::wstring& v : wides) {
       const std::string utf8 = WideToUtf8(v);
@@ -93,6 +99,9 @@ TEST(TextConv, SameAsWideToUtf8AgreesWithTheConversion) {
     }
   EXPECT_TRUE(SameAsWideToUtf8(std::wstring(1, wchar_t(0xD800)), "\xEF\xBF\xBD"));
   EXPECT_FALSE(SameAsWideToUtf8(L"abc", "abd"));
+  // a character below 0x100 is not the lone byte of its value, inside a block or not
+  EXPECT_FALSE(SameAsWideToUtf8(L"select \u00e9 from table t", "select \xE9 from table t"));
+  EXPECT_FALSE(SameAsWideToUtf8(L"select a from table t\u00e9", "select a from table t\xE9"));
 }
 
 TEST(TextConv, SystemCodePageIsGbk) {

@@ -10,6 +10,7 @@
 #include "db/decimal.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
+#include "platform/htmlayout/row_kids.h"
 #include "statistics/common/analysis.h"
 
 using htmlayout::dom::element;
@@ -255,6 +256,39 @@ TEST_F(AnalysisPage, TheTotalRowSumsTheMeasuresOfTheRowsShown) {
   EXPECT_EQ(total.child(0).text(), L"合计");
   EXPECT_EQ(total.child(1).text(), L"10");
   EXPECT_EQ(total.child(2).text(), L"10.2500");
+}
+
+// The total row is the template's copy with its first cell and its measures written,
+// all else the template's row and cells carry kept, with or without text between them.
+TEST(AnalysisTotalRow, IsTheTemplatesCopyWithItsTextsWritten) {
+  const std::string templates[] = {
+      R"(<table class="temp"><tr id="tp" class="t" x="1"><td field="A" group_by>a</td><td field="N" class="n">n</td>)"
+      R"(<td field="M">m</td><td field="K">k</td></tr></table>)",
+      R"(<div id="tp" class="t"> <span field="A" group_by>a</span> | <span field="N">n</span>)"
+      R"(<span field="M">m</span> <span field="K">k</span> </div>)"};
+  for (const std::string& t : templates) {
+    htmlayout::Document doc;
+    doc.LoadHtml(
+        R"(<html><body><table id="l"><tr class="header"><td>h</td></tr>)"
+        R"(<tr><td>x</td><td>2</td><td>1.5</td><td>z</td></tr><tr><td>y</td><td>3</td><td></td><td>w</td></tr>)"
+        "</table>" +
+        t + "</body></html>");
+    const element list = doc.root().find_first(L"#l"), templ = doc.root().find_first(L"#tp");
+    ASSERT_EQ(templ.children_count(), 4u);
+    // the second template has text between its cells
+    EXPECT_EQ(htmlayout::dom::kids_all_elements(templ), &t == &templates[0]);
+    templ.child(3).set_style_attribute(L"color", L"red");
+    sta_analysis::AppendTotalRow(list, templ, 1, 3);
+    ASSERT_EQ(list.children_count(), 4u);
+    const element total = list.child(3);
+    element expected = templ.clone();
+    expected.child(0).set_text(L"合计");
+    expected.child(1).set_text(L"5");
+    expected.child(2).set_text(L"1.5");
+    EXPECT_EQ(total.html(), expected.html()) << t;
+    EXPECT_EQ(total.child(3).get_style_attribute(L"color"), L"red");
+    EXPECT_EQ(total.child(3).text(), L"k");
+  }
 }
 
 // The captions come from the first tile of each field in its own area, a field

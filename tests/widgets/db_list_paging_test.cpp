@@ -300,6 +300,15 @@ TEST_F(DbListPaging, RowsTakenOutOrPutInMoveTheTotalAndThePages) {
   htmlayout::db_list_behavior::RecountRows(list);
   EXPECT_EQ(Status(), "42 3 1");
   EXPECT_EQ(sel(), "0");
+  // a fixed row is no data row either, a hidden one among them left out once
+  list.child(1).set_attribute(L"class", L"fixed");
+  list.child(2).set_attribute(L"class", L"odd fixed");
+  list.child(3).set_attribute(L"class", L"fixedx");
+  htmlayout::db_list_behavior::RecountRows(list);
+  EXPECT_EQ(Status(), "41 3 1");
+  for (unsigned i : {1u, 2u, 3u}) list.child(i).remove_attribute(L"class");
+  htmlayout::db_list_behavior::RecountRows(list);
+  EXPECT_EQ(Status(), "42 3 1");
   for (int i = 0; i < 2; ++i) list.child(list.children_count() - 1).destroy();
   htmlayout::db_list_behavior::RecountRows(list);
   EXPECT_EQ(Status(), "40 2 1");

@@ -115,12 +115,12 @@ std::wstring Quote(const std::string& utf8) {
 int ShownDataRows(const element& list) {
   const unsigned from = static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)));
   const unsigned n = list.children_count();
-  int rows = 0;
-  for (unsigned i = from; i < n; ++i) {
-    const element row = list.child(i);
-    if (row.has_attribute(L"hidden") || row.has_class(L"fixed")) continue;
-    ++rows;
-  }
+  if (n <= from) return 0;
+  // The rows left out are few: found in two passes over the rows, no handle made on each.
+  const std::vector<element> hidden = list.kids_marked(from, 0, L"hidden");
+  int rows = static_cast<int>(n - from - hidden.size());
+  for (const element& row : list.kids_marked(from, 0, L"class"))
+    if (row.has_class(L"fixed") && std::find(hidden.begin(), hidden.end(), row) == hidden.end()) --rows;
   return rows;
 }
 
@@ -179,8 +179,8 @@ void ApplyPageCount(const element& list, query_params& q, const std::function<vo
 // children from `fixedrows` on, as a rebind takes them). Searching the page without
 // those rows keeps a status change from walking every cell of a long page.
 unsigned RowsFrom(const element& list) {
-  return list.tag() == L"table" ? static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)))
-                                : std::numeric_limits<unsigned>::max();
+  return list.tag_is(L"table") ? static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)))
+                               : std::numeric_limits<unsigned>::max();
 }
 
 std::vector<element> SelectOutsideRows(const element& list, std::wstring_view sel, bool firstOnly) {
@@ -364,12 +364,14 @@ std::vector<std::string> SplitDataColumns(const char* text) {
 class PreviousRows {
  public:
   explicit PreviousRows(const element& list, bool redraw) : list_(list), outer_(current_) {
-    if (list.tag() != L"table") {
+    if (!list.tag_is(L"table")) {
       ClearListElement(list, redraw);
       return;
     }
     from_ = static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)));
-    for (unsigned n = list.children_count(); n > from_; --n) {
+    const unsigned count = list.children_count();
+    if (count > from_) rows_.reserve(count - from_);
+    for (unsigned n = count; n > from_; --n) {
       element row = list.child(n - 1);
       row.detach();
       rows_.push_back(row);
@@ -380,7 +382,7 @@ class PreviousRows {
   }
   PreviousRows(const PreviousRows&) = delete;
   PreviousRows& operator=(const PreviousRows&) = delete;
-  bool NoNewRows() const { return list_.tag() == L"table" && list_.children_count() <= from_; }
+  bool NoNewRows() const { return list_.tag_is(L"table") && list_.children_count() <= from_; }
   void GiveBack() {
     // Once the fill took some, what is left is not the page shown before.
     if (taken_ == 0) {
@@ -573,6 +575,7 @@ struct WaitingRows {
   // Whether every written cell is found by its place among the template's cells.
   void NotePlaces() {
     templCells.clear();
+    templCells.reserve(templ.children_count());
     for (unsigned i = 0, n = templ.children_count(); i < n; ++i) templCells.push_back(templ.child(i));
     const std::size_t kidCount = templCells.size();
     byPosition = true;
@@ -712,7 +715,13 @@ struct WaitingRows {
     if (cellPos >= templCells.size()) return true;  // no row has that cell
     std::size_t f = 0;
     while (f < fields.size() && !(columnOf[f] >= 0 && cellIndex[f] == static_cast<long>(cellPos))) ++f;
-    const std::wstring kept = templCells[cellPos].text();  // a cell no text is written to
+    // the text of a cell no text is written to, read once where one is
+    std::wstring kept;
+    bool keptRead = false;
+    auto keptText = [&]() -> const std::wstring& {
+      if (!keptRead) kept = templCells[cellPos].text(), keptRead = true;
+      return kept;
+    };
     db::RowCursor& row = *cursor;
     const PlaceKept keep{row};
     TransformRowRecord rec;
@@ -735,7 +744,7 @@ struct WaitingRows {
         else if (FixedDoubleUnits(row.get<double>(pos), kListCellFormat.doubleFormat, units, decimals))
           fixed(units, decimals);
         else
-          each(FieldText(row, rec, f) ? text : kept);
+          each(FieldText(row, rec, f) ? text : keptText());
         continue;
       }
       if (whole >= 0 && row.Seek(i)) {
@@ -747,7 +756,7 @@ struct WaitingRows {
         continue;
       }
       const bool written = f < fields.size() && row.Seek(i) && FieldText(row, rec, f);
-      each(written ? text : kept);
+      each(written ? text : keptText());
     }
     return true;
   }
@@ -951,10 +960,35 @@ class FirstPlaceByName {
   std::size_t count_ = 0;
 };
 
+// The td elements below e that name a field, with the name, as e.select_all(L"td[field]")
+// finds them (every level, in the page's order), without the selector's walk.
+void CollectFieldCells(const element& e, std::vector<std::pair<element, const wchar_t*>>& out) {
+  for (unsigned i = 0, n = e.children_count(); i < n; ++i) {
+    element c = e.child(i);
+    if (c.tag_is(L"td"))
+      if (const wchar_t* name = c.get_attribute(L"field")) out.emplace_back(c, name);
+    CollectFieldCells(c, out);
+  }
+}
+
 // Each field's first cell among row's cells, by their `field`, in one pass over them;
 // -1 where no cell names it.
 std::vector<long> FirstCellsByField(const element& row, const std::vector<std::wstring>& fields) {
   const unsigned count = row.children_count();
+  // A row of a few cells: each name compared where its cell keeps it, no table made.
+  constexpr unsigned kFew = 16;
+  if (count <= kFew) {
+    const wchar_t* names[kFew];
+    for (unsigned i = 0; i < count; ++i) names[i] = row.child(i).get_attribute(L"field");
+    std::vector<long> cells(fields.size(), -1);
+    for (std::size_t f = 0; f < fields.size(); ++f)
+      for (unsigned i = 0; i < count; ++i)
+        if (names[i] && std::wstring_view(names[i]) == fields[f]) {
+          cells[f] = static_cast<long>(i);
+          break;
+        }
+    return cells;
+  }
   FirstPlaceByName<wchar_t> byName(count);
   for (unsigned i = 0; i < count; ++i)
     if (const wchar_t* name = row.child(i).get_attribute(L"field")) byName.Add(name, i);
@@ -1045,8 +1079,25 @@ void SetListStatusOn(const element& list, const wchar_t* name, int value, const 
 }  // namespace
 
 void db_list_behavior::SetListStatus(const element& list, const char* name, int value) {
-  const std::wstring wname = qv::Utf8ToWide(name);
-  list.set_attribute(wname + L"_value", DecimalText(value));
+  // A status name is short ASCII: it and its "_value" made in place, not on the heap.
+  static constexpr std::wstring_view kValue = L"_value";
+  wchar_t room[48];
+  std::wstring converted;
+  std::wstring_view wname, valueName;
+  const std::size_t length = std::strlen(name);
+  if (length + kValue.size() <= std::size(room) &&
+      std::all_of(name, name + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::copy(name, name + length, room);
+    std::copy(kValue.begin(), kValue.end(), room + length);
+    wname = std::wstring_view(room, length);
+    valueName = std::wstring_view(room, length + kValue.size());
+  } else {
+    converted = qv::Utf8ToWide(name);
+    converted += kValue;
+    wname = std::wstring_view(converted).substr(0, converted.size() - kValue.size());
+    valueName = converted;
+  }
+  list.set_attribute(valueName, DecimalText(value));
   if (const wchar_t* sel = list.get_attribute(wname)) {
     // a list never bound gets no query state from its status alone
     auto* q = static_cast<query_params*>(list.get_expando(&kQueryParamsKey));
@@ -1340,9 +1391,15 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     }
 
     // The field names as cells store them, converted once for the bind.
-    std::vector<std::wstring> wideFields;
-    wideFields.reserve(fields.size());
-    for (const std::string& f : fields) wideFields.push_back(qv::Utf8ToWide(f));
+    if (!names->wideFields || names->wideOf != fields) {
+      auto made = std::make_shared<std::vector<std::wstring>>();
+      made->reserve(fields.size());
+      for (const std::string& f : fields) made->push_back(qv::Utf8ToWide(f));
+      names->wideOf = fields;
+      names->wideFields = std::move(made);
+    }
+    const std::shared_ptr<const std::vector<std::wstring>> wideHeld = names->wideFields;
+    const std::vector<std::wstring>& wideFields = *wideHeld;
 
     // Header marks: the data type of each column on its header and template cells.
     // The list's own template and the header it kept carry the last fill's: each cell
@@ -1359,11 +1416,14 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       // marked (the names are looked up where the cells keep them)
       std::vector<element> tcells(fields.size());
       {
-        const std::vector<element> named = templ.select_all(L"td[field]");
+        std::vector<std::pair<element, const wchar_t*>> named;
+        named.reserve(templ.children_count());
+        CollectFieldCells(templ, named);
         FirstPlaceByName<wchar_t> cellOf(named.size());
-        for (std::size_t i = 0; i < named.size(); ++i) cellOf.Add(named[i].get_attribute(L"field"), i);
+        for (std::size_t i = 0; i < named.size(); ++i) cellOf.Add(named[i].second, i);
         for (std::size_t f = 0; f < fields.size(); ++f)
-          if (const long at = cellOf.Find(wideFields[f]); at >= 0) tcells[f] = named[static_cast<std::size_t>(at)];
+          if (const long at = cellOf.Find(wideFields[f]); at >= 0)
+            tcells[f] = named[static_cast<std::size_t>(at)].first;
       }
       for (std::size_t f = 0; f < fields.size(); ++f) {
         const element& tcell = tcells[f];
@@ -1421,7 +1481,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // A table keeps its rows' cells as data until they are read (shown, searched,
     // exported), when every cell of its first row shows that they can wait. Rows put in
     // front, or drawn as they come, are made whole at once.
-    const bool mayWait = list.tag() == L"table" && !reverse && !speedText && !redrawEach;
+    const bool mayWait = list.tag_is(L"table") && !reverse && !speedText && !redrawEach;
     std::shared_ptr<WaitingRows> waiting;
     bool firstHooked = false;  // a hook of the first row or its cells ran
     const unsigned ownAttrs = templ.attribute_count();
@@ -1466,6 +1526,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       waiting->cursor = std::move(cursor);
       waiting->templ = templ;
       waiting->fields = fields;
+      waiting->selectors.reserve(fields.size());
       for (std::size_t f = 0; f < fields.size(); ++f)
         waiting->selectors.push_back(cellIndex[f] < 0 ? L"[field=" + Quote(fields[f]) + L"]" : std::wstring());
       waiting->cellIndex = cellIndex;

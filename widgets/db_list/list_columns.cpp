@@ -362,9 +362,13 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     const ParsedColumns& layout = parsed ? *parsed : kNone;
     // The template's bound cells in their order, with their field names as stored: read
     // in one pass over its cells before anything is marked.
+    const unsigned cellCount = templ.children_count();
     std::vector<element> boundCells;
     std::vector<const wchar_t*> boundNames;
-    for (unsigned i = 0, n = templ.children_count(); i < n; ++i) {
+    boundCells.reserve(cellCount);
+    boundNames.reserve(cellCount);
+    fields.reserve(fields.size() + cellCount + 1);
+    for (unsigned i = 0, n = cellCount; i < n; ++i) {
       element c = templ.child(i);
       const wchar_t* name = c.get_attribute(L"field");
       if (!name || c.has_attribute(L"not_bind")) continue;
@@ -372,8 +376,10 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
       boundNames.push_back(name);
     }
     std::vector<std::string> fromTemplate;
-    if (layout.visible.empty())
+    if (layout.visible.empty()) {
+      fromTemplate.reserve(boundNames.size());
       for (const wchar_t* name : boundNames) fromTemplate.push_back(qv::WideToUtf8(name));
+    }
     const std::vector<std::string>& visible = layout.visible.empty() ? fromTemplate : layout.visible;
     const std::vector<std::string>& hidden = layout.hidden;
     const std::map<std::string, std::wstring>& captions = layout.captions;
@@ -396,6 +402,8 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
       }
     }
     std::vector<element> headerRows;
+    headerRows.reserve(
+        static_cast<std::size_t>(std::clamp(fixedRows, 0, static_cast<int>(list.children_count()))));
     for (int i = 0; i < fixedRows && i < static_cast<int>(list.children_count()); ++i)
       headerRows.push_back(list.child(static_cast<unsigned>(i)));
 

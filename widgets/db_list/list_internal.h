@@ -95,6 +95,10 @@ struct FillNames {
   unsigned registryAt = 0;
   std::vector<FieldTransformFn> fns;
   std::vector<FieldTransformIntoFn> intos;  // each one's writer into a buffer, or null
+  // the last fill's fields as cells store their names; replaced, never changed, while a
+  // fill holds them
+  std::vector<std::string> wideOf;
+  std::shared_ptr<const std::vector<std::wstring>> wideFields;
 };
 // What a fill works out from its template's cells and the sheets alone, kept with the
 // list while neither changes (the template's shape key and the sheets' stamp say so):
