@@ -16,6 +16,7 @@
 #include "app/loaders/res_loader.h"
 #include "app/print/html_print.h"
 #include "app/print/printers.h"
+#include "bench/bench_folder.h"
 #include "bench/bench_rounds.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
@@ -173,7 +174,7 @@ int PrintDoc(htmlayout::CCoolPrint& doc) {
 }
 
 void DeliveryNotesFromTemplate(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "qv_bench_bill_print";
+  const auto dir = BenchFolder("qv_bench_bill_print");
   std::filesystem::create_directories(dir);
   win::PdfFolderPrinterService service(dir.string());
   win::FakePrinterService::Printer printer;
@@ -289,7 +290,7 @@ int PrintPacks(htmlayout::CCoolPrint& doc, int width, int height) {
 }
 
 void PackSheetsFromTemplate(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "qv_bench_pack_print";
+  const auto dir = BenchFolder("qv_bench_pack_print");
   std::filesystem::create_directories(dir);
   win::PdfFolderPrinterService service(dir.string());
   win::FakePrinterService::Printer printer;

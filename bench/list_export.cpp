@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/bench_rounds.h"
 #include "platform/base/textconv.h"
 #include "services/list_export/file_writers.h"
@@ -84,7 +85,7 @@ double PlainXlsx(const std::string& path) {
 }
 
 void WriteKind(benchmark::State& state, ListExport::FileKind kind, const char* ext) {
-  const auto dir = std::filesystem::temp_directory_path();
+  const auto dir = BenchFolder("qv_bench_write");
   const std::string ref = (dir / "qv_bench_ref.csv").string();
   const std::string out = (dir / (std::string("qv_bench_out.") + ext)).string();
   Rows();
@@ -107,9 +108,7 @@ void WriteKind(benchmark::State& state, ListExport::FileKind kind, const char* e
   }
   state.counters["ratio"] = plain > 0 ? writer / plain : 0;
   if (plainXlsx > 0) state.counters["xlsx_ratio"] = writer / plainXlsx;
-  std::filesystem::remove(ref);
-  std::filesystem::remove(refXlsx);
-  std::filesystem::remove(out);
+  std::filesystem::remove_all(dir);
 }
 
 void BM_WriteXlsx(benchmark::State& state) {

@@ -15,6 +15,7 @@
 #include "app/loaders/res_loader.h"
 #include "app/print/html_print.h"
 #include "app/print/printers.h"
+#include "bench/bench_folder.h"
 #include "bench/bench_rounds.h"
 #include "platform/base/textconv.h"
 #include "platform/win/printer.h"
@@ -124,7 +125,7 @@ void FreshLoaders() {
 }
 
 void WaybillBatchThroughListPrint(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "qv_bench_list_print";
+  const auto dir = BenchFolder("qv_bench_list_print");
   std::filesystem::create_directories(dir);
   win::PdfFolderPrinterService service(dir.string());
   win::FakePrinterService::Printer printer;

@@ -13,6 +13,7 @@
 
 #include "app/print/html_print.h"
 #include "app/print/printers.h"
+#include "bench/bench_folder.h"
 #include "bench/bench_rounds.h"
 #include "platform/win/printer.h"
 
@@ -99,7 +100,7 @@ double PangoOnly(const std::string& path) {
 }
 
 void DeliveryNotes(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "qv_bench_print";
+  const auto dir = BenchFolder("qv_bench_print");
   std::filesystem::create_directories(dir);
   win::PdfFolderPrinterService service(dir.string());
   win::FakePrinterService::Printer printer;

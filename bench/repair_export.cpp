@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/bench_ratio.h"
 #include "bench/bench_rounds.h"
 #include "db/sql/row_cursor.h"
@@ -207,7 +208,7 @@ double Ratio(std::chrono::nanoseconds a, std::chrono::nanoseconds b) {
 
 void BM_Export3000(benchmark::State& state) {
   TheServer();
-  const auto dir = std::filesystem::temp_directory_path();
+  const auto dir = BenchFolder("qv_bench_repair_export");
   ListThread list;
   std::vector<std::vector<ListExport::Cell>> written;
   bool ok = Export(list, dir / "qv_bench_repair_names.csv", RepairNames(), &written);
@@ -233,6 +234,7 @@ void BM_Export3000(benchmark::State& state) {
   state.counters["fetch_ratio"] = Ratio(fetch.wall, alone.wall);
   state.counters["server_wait_ms"] = std::chrono::duration<double, std::milli>(wait).count() / static_cast<double>(calls);
   state.counters["client_ratio"] = Ratio(names.wall - wait, alone.wall);
+  std::filesystem::remove_all(dir);
   if (!ok) state.SkipWithError("an export did not write the 3,000 rows");
 }
 BENCHMARK(BM_Export3000)->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(5));

@@ -13,6 +13,7 @@
 #include "app/loaders/res_loader.h"
 #include "app/print/html_print.h"
 #include "app/print/printers.h"
+#include "bench/bench_folder.h"
 #include "bench/bench_rounds.h"
 #include "platform/base/textconv.h"
 #include "platform/win/printer.h"
@@ -71,7 +72,7 @@ int Print(htmlayout::CCoolPrint& doc, int width, int height) {
 }
 
 void ReturnBillsFromTemplate(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "qv_bench_return_bill";
+  const auto dir = BenchFolder("qv_bench_return_bill");
   std::filesystem::create_directories(dir);
   win::PdfFolderPrinterService service(dir.string());
   win::FakePrinterService::Printer printer;

@@ -24,6 +24,7 @@
 
 #include "app/loaders/res_loader.h"
 #include "app/print/printers.h"
+#include "bench/bench_folder.h"
 #include "bench/bench_ratio.h"
 #include "bench/bench_rounds.h"
 #include "bench/order_bench_server.h"
@@ -136,7 +137,7 @@ void BM_SendBillsFromTheSelection(benchmark::State& state) {
                {kNoteTemplate});
     lines = true;
   }
-  const auto dir = std::filesystem::temp_directory_path() / "qv_bench_send_bills";
+  const auto dir = BenchFolder("qv_bench_send_bills");
   std::filesystem::create_directories(dir);
   OpenLocalConfigDb("sqlite3://db=" + (dir / "config.qvx").string());
   for (const char* key : {"trade_bPrintSendBillPreview", "show_printer_dlg"}) {
