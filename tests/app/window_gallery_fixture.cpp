@@ -671,8 +671,11 @@ win::RECT ClickSpotOf(win::HWND h, const element& e) {
 bool ClickAt(win::HWND h, const element& e) {
   qvdisplay::Flush(true);
   const win::RECT r = ClickSpotOf(h, e);
-  return Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
-              "click", "1"});
+  // what the case looks at next is what the click did
+  const bool sent = Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                         std::to_string((r.top + r.bottom) / 2), "click", "1"});
+  if (sent) qvtest::ClickTaken(h);
+  return sent;
 }
 
 bool ClickMenuItem(win::HWND h, const element& menu, const element& item, const std::function<bool()>& done) {

@@ -109,7 +109,7 @@ TEST_F(WindowGalleryWarehouseRules, ShopWarehousesWithBothTabsAndTheDistrictAlia
 TEST_F(WindowGalleryWarehouseRules, AddressRulesFromTheWarehouseCatalogue) {
   CMainWindow* main = Main();
   ASSERT_NE(main, nullptr);
-  bool listSeen = false, editorSeen = false;
+  bool catalogueSeen = false, listSeen = false, editorSeen = false;
   std::vector<std::string> broken;
   std::wstring rules, loaded;
   WhenOpen(
@@ -131,17 +131,21 @@ TEST_F(WindowGalleryWarehouseRules, AddressRulesFromTheWarehouseCatalogue) {
                     loaded = d->root().find_first(L"#edt_keyword").get_value().to_string();
                   },
                   &editorSeen);
-              ClickAt(w->hwnd(), w->root().find_first(L"#btn_modify"));
-              qvview::Pump();
+              // the list has just opened: a click lost to its first layouts is made again
+              qvtest::ClickOpens(
+                  w->hwnd(), [&] { return ClickAt(w->hwnd(), w->root().find_first(L"#btn_modify")); },
+                  [&] { return editorSeen; }, 5000, kWait);
             },
             &listSeen);
-        ClickAt(catalogue->hwnd(), catalogue->root().find_first(L"#btn_warehouse_adr"));
-        qvview::Pump();
+        qvtest::ClickOpens(
+            catalogue->hwnd(), [&] { return ClickAt(catalogue->hwnd(), catalogue->root().find_first(L"#btn_warehouse_adr")); },
+            [&] { return listSeen; }, 5000, kWait);
       },
-      &listSeen);
+      &catalogueSeen);
   json::value m = json::value::make_map();
   m.set_item("Type", json::value(1));
   RunWindowModalByName("BaseSettingWindow", main->hwnd(), &m, nullptr);
+  EXPECT_TRUE(catalogueSeen);
   EXPECT_TRUE(listSeen);
   EXPECT_TRUE(editorSeen);
   for (const std::string& b : broken) ADD_FAILURE() << b;
@@ -183,8 +187,11 @@ TEST_F(WindowGalleryWarehouseRules, PositionGroupsFromThePositionSettings) {
                 if (const element e = w->root().find_first(L"#group_name")) name = e.get_value().to_string();
               },
               &seen[i]);
-          ClickAt(cargo->hwnd(), cargo->root().find_first(s.button));
-          qvview::Pump();
+          // the first click after a window closed can come while the list is not yet
+          // taking clicks again: made again when lost
+          qvtest::ClickOpens(
+              cargo->hwnd(), [&] { return ClickAt(cargo->hwnd(), cargo->root().find_first(s.button)); },
+              [&] { return seen[i]; }, 5000, kWait);
         }
       },
       &cargoSeen);

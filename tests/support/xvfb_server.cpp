@@ -272,15 +272,21 @@ unsigned long XWindowOf(win::HWND h) {
   return g ? gdk_x11_window_get_xid(g) : 0;
 }
 
+void ClickTaken(win::HWND h, const std::function<bool()>& done) {
+  qvdisplay::Flush(false);
+  // an embedded window's page is shown by its top-level window's view
+  win::HWND viewed = h;
+  std::string answer;
+  if (!qvdisplay::RunViewScript(viewed, "1", &answer)) viewed = win::GetAncestor(h, win::GA_ROOT);
+  for (int i = 0; i < 4 && !(done && done()); ++i)
+    if (!qvdisplay::RunViewScript(viewed, "1", &answer)) return;  // the click closed the window
+}
+
 bool ClickOpens(win::HWND h, const std::function<bool()>& click, const std::function<bool()>& opened, int graceMs,
                 int waitMs) {
   for (int attempt = 1; attempt <= 3; ++attempt) {
     if (!click()) return false;
-    qvdisplay::Flush(false);
-    for (int i = 0; i < 4 && !opened(); ++i) {
-      std::string answer;
-      qvdisplay::RunViewScript(h, "1", &answer);
-    }
+    ClickTaken(h, opened);
     if (qvdisplay::RunUntil(opened, attempt < 3 ? graceMs : waitMs)) return true;
   }
   return false;

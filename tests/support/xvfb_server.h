@@ -80,13 +80,17 @@ class WindowAtPoint {
 // The X window of the top-level window `h` lies in; 0 when it has none (yet).
 unsigned long XWindowOf(win::HWND h);
 
+// Waits until what a click just sent to `h`'s window has reached the program: the
+// toolkit has taken it, and the window's view has answered a few scripts after it (it
+// sends a release only once the press is acknowledged, and what a click does in the page
+// reaches the program before the answer); sooner once `done` holds.
+void ClickTaken(win::HWND h, const std::function<bool()>& done = {});
+
 // A click that opens something (a menu), made by `click`, until `opened` holds. A
 // loaded machine can lose a click (a press and a release that land while the view lays
 // its page out again make no click), so it is made again, but only once the first is
-// known lost: the toolkit has taken what the click sent, the window's view has answered
-// a few scripts after it (it sends a release only once the press is acknowledged, and
-// what a click does in the page reaches the program before the answer), and what it
-// opens still did not come within `graceMs`. False after three clicks.
+// known lost: it was taken (ClickTaken) and what it opens still did not come within
+// `graceMs`. False after three clicks.
 bool ClickOpens(win::HWND h, const std::function<bool()>& click, const std::function<bool()>& opened, int graceMs,
                 int waitMs);
 
