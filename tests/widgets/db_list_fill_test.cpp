@@ -254,6 +254,65 @@ TEST_F(DbListFill, FlagTransformDecimalAndReverseOrder) {
   EXPECT_TRUE(newest.find_first(L"[field=GoodsName2]").has_attribute(L"hidden"));
 }
 
+// A new page of a list takes its header and template as copies of another page's, marked
+// by that page's fill: its own fill's types and transforms still decide its marks (a
+// transform changed since shows), and a fill with no rows leaves the copies unmarked.
+TEST_F(DbListFill, ANewPagesMarksAreItsOwnFillsWhateverItsCopiesCameWith) {
+  const std::string rows =
+      "insert into g_stock_stockout(StockoutNO, Status, OperationType, CreateTime) values"
+      "('CK1', 1, 2, '2026-03-04 05:06:07'), ('CK2', 0, 3, '2026-03-03 05:06:07')";
+  db_.Exec(rows);
+  using Fn = FieldTransformFn;
+  static const Fn kNamed = [](const wchar_t* v, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+    return column ? L"状态" + std::wstring(v ? v : L"") : std::wstring();
+  };
+  static const Fn kAsIs = [](const wchar_t* v, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+    return column && v ? std::wstring(v) : std::wstring();
+  };
+  const Fn registered = FindFieldTransform("stockout_status");
+  struct Step {
+    Fn status;  // the statement's transform of Status
+    bool rows;
+    bool transformed;  // Status is marked as transformed
+    const wchar_t* shown;  // the first row's Status
+  };
+  const Step steps[] = {
+      {kNamed, true, true, L"状态1"}, {kNamed, true, true, L"状态1"}, {kAsIs, true, false, L"1"},
+      {kAsIs, true, false, L"1"},     {kNamed, true, true, L"状态1"}, {kNamed, false, false, nullptr},
+      {kNamed, true, true, L"状态1"},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    RegisterFieldTransform("stockout_status", s.status);
+    if (!s.rows) db_.Exec("delete from g_stock_stockout");
+    Load(R"(<html><body><table class="listview" id="out" fixedrows="1"></table></body></html>)");
+    ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true)) << i;
+    if (!s.rows) db_.Exec(rows);
+    const element list = E("#out");
+    ASSERT_EQ(list.children_count(), s.rows ? 3u : 1u) << i;
+    const element header = list.child(0);
+    const element status = header.find_first(L"[hf=Status]");
+    ASSERT_TRUE(status) << i;
+    if (!s.rows) {
+      for (unsigned c = 0; c < header.children_count(); ++c) {
+        EXPECT_FALSE(header.child(c).has_attribute(L"data_type")) << i << " cell " << c;
+        EXPECT_FALSE(header.child(c).has_attribute(L"transform")) << i << " cell " << c;
+      }
+      continue;
+    }
+    EXPECT_EQ(header.child(0).get_attribute(L"hf", L""), L"StockoutNO") << i;
+    EXPECT_EQ(header.child(0).get_attribute(L"data_type", L""), L"string") << i;
+    EXPECT_EQ(header.find_first(L"[hf=CreateTime]").get_attribute(L"data_type", L""), L"string") << i;
+    EXPECT_EQ(status.get_attribute(L"data_type", L""), L"integer") << i;
+    EXPECT_EQ(status.has_attribute(L"transform"), s.transformed) << i;
+    EXPECT_EQ(CellText(list.child(1), "Status"), s.shown) << i;
+  }
+  if (registered)
+    RegisterFieldTransform("stockout_status", registered);
+  else
+    UnregisterFieldTransform("stockout_status");
+}
+
 TEST_F(DbListFill, ExplicitTransformsAndAfterBindHandlers) {
   AddGoods(2);
   db_.Exec("update g_goods_goodslist set GoodsName2 = case GoodsID when 1 then '0' else '1' end");

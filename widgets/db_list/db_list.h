@@ -24,6 +24,7 @@ class session;
 namespace dblist {
 struct BindText;
 struct FillNames;
+class MarkedColumnsSlot;
 struct ParsedColumns;
 struct TemplateShape;
 }
@@ -72,6 +73,12 @@ class db_list_behavior : public behavior {
       bool shown = false;  // the texts above are set
       // the header before widths, and with them; made by the first rebind needing them
       dom::element shown_header;
+      // The layout's copies shared by the pages of the run, and whether the header and
+      // template are such copies just put in, with the marks they came with (none when
+      // empty): set by the bind that put them in, taken by its fill.
+      std::shared_ptr<dblist::MarkedColumnsSlot> marked_slot;
+      bool fresh_copies = false;
+      std::vector<unsigned char> carried_marks;
     };
     std::shared_ptr<BuiltColumns> built_columns;
     // The pager buttons and status labels found outside the rows, each by the id
@@ -165,8 +172,11 @@ class db_list_behavior : public behavior {
   static bool ParseColumnLayout(const std::string& key, std::vector<std::string>& visible,
                                 std::vector<std::string>& hidden,
                                 std::map<std::string, std::wstring>& captions);
+  // forFill: a fill follows, which takes or corrects the marks of copies another page's
+  // fill left on them.
   static bool PrepareColumns(std::vector<std::string>& fields, dom::element& templateRow,
-                             const dom::element& list, query_params& q, json::value& result);
+                             const dom::element& list, query_params& q, json::value& result,
+                             bool forFill = false);
 
   // ---- trees, dropdowns and option lists ----
   // The rows of these binds are read whole (no paging). With useCache they are kept

@@ -830,6 +830,45 @@ class WaitingData final : public htmlayout::dom::attr_tail {
   std::vector<std::size_t> columns_;
 };
 
+// A fill's header and template just put in as copies that came with another page's
+// marks: once the fill has checked them against its own (Checked) they are its; a fill
+// that ends before, or marks nothing, leaves them as unmarked copies are (Strip).
+class BorrowedMarks {
+ public:
+  BorrowedMarks(const element& list, query_params& q, const element& templ) : list_(list), templ_(templ), q_(q) {
+    const auto& b = q.built_columns;
+    active_ = b && b->templ == templ && b->fresh_copies && !b->carried_marks.empty();
+  }
+  BorrowedMarks(const BorrowedMarks&) = delete;
+  BorrowedMarks& operator=(const BorrowedMarks&) = delete;
+  ~BorrowedMarks() { Strip(); }
+  void Checked() {
+    active_ = false;
+    // a later bind of this list puts in no copies: its marks are the list's own
+    if (const auto& b = q_.built_columns; b && b->templ == templ_) {
+      b->fresh_copies = false;
+      b->carried_marks.clear();
+    }
+  }
+  void Strip() {
+    if (active_) {
+      const element header = FirstRow(list_);
+      for (unsigned i = 0, n = templ_.children_count(); i < n; ++i)
+        for (const element& cell : {templ_.child(i), header ? header.child(i) : element()}) {
+          if (!cell) continue;
+          cell.remove_attribute(L"data_type");
+          cell.remove_attribute(L"transform");
+        }
+    }
+    Checked();
+  }
+
+ private:
+  element list_, templ_;
+  query_params& q_;
+  bool active_ = false;
+};
+
 // What every page's lists worked out, by the sheets' content key and the template's
 // shape key: a window opened again, or another of the same template, binds its first
 // page without the walks. Entries hold no element of any page.
@@ -1286,10 +1325,13 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
   }
   std::vector<std::string> fields;
   element templ;
-  if (!PrepareColumns(fields, templ, list, q, result)) {
+  if (!PrepareColumns(fields, templ, list, q, result, true)) {
     list.update();
     return false;
   }
+  // Copies put in with another page's marks keep them only once this fill has checked
+  // them against its own: a fill that ends before leaves them as unmarked copies are.
+  BorrowedMarks borrowed(list, q, templ);
   if (!q.fill_names || q.fill_names->statement != q.statement) {
     auto made = std::make_shared<FillNames>();
     made->statement = q.statement;
@@ -1403,13 +1445,10 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
 
     // Header marks: the data type of each column on its header and template cells.
     // The list's own template and the header it kept carry the last fill's: each cell
-    // ends as a fresh copy of it marked by this fill would be.
+    // ends as a fresh copy of it marked by this fill would be. Copies of the layout just
+    // put in that came with the marks this fill gives are left as they are; the first
+    // that a fill marks anew are kept for the next page.
     const bool keptMarks = q.built_columns && q.built_columns->templ == templ;
-    std::vector<unsigned char> marked(keptMarks ? templ.children_count() : 0, 0);
-    enum : unsigned char { kTypeMark = 1, kTransformMark = 2 };
-    auto noteMark = [&](const element& tcell, unsigned char bit) {
-      if (const unsigned at = tcell.index(); at < marked.size()) marked[at] |= bit;
-    };
     element firstRow = FirstRow(list);
     if (fixedRows != 0 && firstRow) {
       // each field's first cell in the template, found in one walk, all before any is
@@ -1425,21 +1464,20 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           if (const long at = cellOf.Find(wideFields[f]); at >= 0)
             tcells[f] = named[static_cast<std::size_t>(at)].first;
       }
+      // each template cell's marks by this fill, worked out before any is written
+      std::vector<unsigned char> marks(templ.children_count(), 0);
+      std::vector<element> hcells(fields.size());
       for (std::size_t f = 0; f < fields.size(); ++f) {
         const element& tcell = tcells[f];
         if (!tcell) continue;
-        element hcell = firstRow.child(tcell.index());
-        if (!hcell) continue;
-        hcell.set_attribute(L"hf", wideFields[f]);
+        hcells[f] = firstRow.child(tcell.index());
+        if (!hcells[f]) continue;
         const int t = types[f];
-        const wchar_t* mark = nullptr;
-        if (t == db::dt_string || t == db::dt_date) mark = L"string";
-        if (t == db::dt_double || t == db::dt_decimal) mark = L"float";
-        if (IsIntegerType(t)) mark = L"integer";
+        unsigned char mark = 0;
+        if (t == db::dt_string || t == db::dt_date) mark = kMarkString;
+        if (t == db::dt_double || t == db::dt_decimal) mark = kMarkFloat;
+        if (IsIntegerType(t)) mark = kMarkInteger;
         if (!mark) continue;
-        hcell.set_attribute(L"data_type", mark);
-        tcell.set_attribute(L"data_type", mark);
-        noteMark(tcell, kTypeMark);
         if (IsIntegerType(t) && f < tf.fns.size() && tf.fns[f]) {
           // a writer asked in the fill's slot: the names it reads there are the cells'
           std::wstring shown;
@@ -1450,20 +1488,47 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
             shown = tf.fns[f](L"0", fields[f].c_str(), 4, &rec, 0, &probeState);
             tf.fns[f](nullptr, nullptr, 0, nullptr, 0, &probeState);
           }
-          if (shown != L"0") {
+          if (shown != L"0") mark |= kMarkTransform;
+        }
+        if (const unsigned at = tcell.index(); at < marks.size()) marks[at] = mark;
+      }
+      query_params::BuiltColumns* const built = keptMarks ? q.built_columns.get() : nullptr;
+      const bool copies = built && built->fresh_copies;
+      if (!(copies && built->carried_marks == marks)) {
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+          const element& tcell = tcells[f];
+          const element& hcell = hcells[f];
+          if (!tcell || !hcell) continue;
+          hcell.set_attribute(L"hf", wideFields[f]);
+          const unsigned char mark = tcell.index() < marks.size() ? marks[tcell.index()] : 0;
+          if (!mark) continue;
+          static const wchar_t* const kTypeNames[] = {nullptr, L"string", L"float", L"integer"};
+          const wchar_t* type = kTypeNames[mark & kMarkTypes];
+          hcell.set_attribute(L"data_type", type);
+          tcell.set_attribute(L"data_type", type);
+          if (mark & kMarkTransform) {
             hcell.set_attribute(L"transform", L"");
             tcell.set_attribute(L"transform", L"");
-            noteMark(tcell, kTransformMark);
           }
         }
+        if (keptMarks)
+          for (unsigned i = 0; i < marks.size(); ++i)
+            for (const element& cell : {templ.child(i), firstRow.child(i)}) {
+              if (!cell) continue;
+              if (!(marks[i] & kMarkTypes)) cell.remove_attribute(L"data_type");
+              if (!(marks[i] & kMarkTransform)) cell.remove_attribute(L"transform");
+            }
+        if (copies && built->marked_slot) {
+          const auto kept = built->marked_slot->Get();
+          if (!kept || kept->marks != marks)
+            built->marked_slot->Set(
+                std::make_shared<const MarkedColumns>(firstRow, templ, marks, NeedsNoSync(firstRow)));
+        }
       }
+      borrowed.Checked();
+    } else {
+      borrowed.Strip();
     }
-    for (unsigned i = 0; i < marked.size(); ++i)
-      for (const element& cell : {templ.child(i), firstRow ? firstRow.child(i) : element()}) {
-        if (!cell) continue;
-        if (!(marked[i] & kTypeMark)) cell.remove_attribute(L"data_type");
-        if (!(marked[i] & kTransformMark)) cell.remove_attribute(L"transform");
-      }
 
     // The first row finds each field's cell among the row's cells by wideFields: names
     // compared as stored, not converted for every pair.

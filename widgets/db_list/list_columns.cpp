@@ -278,18 +278,6 @@ const element& ShownHeader(htmlayout::Document& doc, db_list_behavior::query_par
   return b.shown_header;
 }
 
-// Whether neither e nor an element below it holds handlers or can be given a behavior
-// by its own tag, attributes and styles under its page's sheets. A copy of it on a page
-// of the same sheets answers the same: put in, it is left out of the next event's sync
-// (a later change a rule reads lists it as for any element).
-bool NeedsNoSync(const element& e) {
-  static const std::wstring kBehavior = L"behavior";
-  if (htmlayout::dom::rows_may_have(e, {}, kBehavior)) return false;
-  for (unsigned i = 0, n = e.children_count(); i < n; ++i)
-    if (!NeedsNoSync(e.child(i))) return false;
-  return true;
-}
-
 // The header (with its widths) and template a first bind made for one statement, its
 // captions and saved layouts and the sheets in force, for the first bind of every later
 // page: a window opened again, or a row click's detail list in a window just opened, takes
@@ -304,6 +292,8 @@ class SharedColumns {
     htmlayout::dom::free_copy header, templ;
     // The header's answer under these sheets: a copy put in needs no behaviors sync.
     bool headerInert;
+    // the copies as a page's fill marked them, once one has
+    std::shared_ptr<MarkedColumnsSlot> marked = std::make_shared<MarkedColumnsSlot>();
     Entry(ColumnsOf c, std::vector<std::string> f, const element& h, const element& t)
         : columns(std::move(c)), fields(std::move(f)), header(h), templ(t), headerInert(NeedsNoSync(h)) {}
   };
@@ -328,6 +318,18 @@ class SharedColumns {
 
 }  // namespace
 
+// Whether neither e nor an element below it holds handlers or can be given a behavior
+// by its own tag, attributes and styles under its page's sheets. A copy of it on a page
+// of the same sheets answers the same: put in, it is left out of the next event's sync
+// (a later change a rule reads lists it as for any element).
+bool dblist::NeedsNoSync(const element& e) {
+  static const std::wstring kBehavior = L"behavior";
+  if (htmlayout::dom::rows_may_have(e, {}, kBehavior)) return false;
+  for (unsigned i = 0, n = e.children_count(); i < n; ++i)
+    if (!NeedsNoSync(e.child(i))) return false;
+  return true;
+}
+
 namespace htmlayout {
 
 bool db_list_behavior::ParseColumnLayout(const std::string& key, std::vector<std::string>& visible,
@@ -344,7 +346,7 @@ bool db_list_behavior::ParseColumnLayout(const std::string& key, std::vector<std
 }
 
 bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element& templ, const element& list,
-                                      query_params& q, json::value& result) {
+                                      query_params& q, json::value& result, bool forFill) {
   Document& doc = *list.document();
   std::wstring_view caps;
   const std::string layoutKey = CaptionsOf(q.statement, caps);
@@ -481,6 +483,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     }
     templ = b->templ;
     fields = b->fields;
+    b->fresh_copies = false;
     return true;
   }
   // Kept once the widths are set, for the next bind reading the same texts: the header
@@ -523,16 +526,27 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     fields = b->fields;
     ApplyWidthText(list.child(0), widthText);
     keepShown(*b);
+    b->fresh_copies = false;
     return true;
   }
   // A new page: what another page made for the same texts and sheets.
   const htmlayout::dom::content_key sheets = htmlayout::dom::sheets_content_key(list);
   if (const SharedColumns::Ptr shared = SharedColumns::Find(q.statement, caps, orderText, widthText, sheets)) {
     list.clear_children();
-    htmlayout::dom::insert_row(list, shared->header.clone_into(doc), ~0u, shared->headerInert);
-    templ = shared->templ.clone_into(doc);
+    // copies with the marks a fill gave them, for a fill that takes or corrects them
+    const std::shared_ptr<const MarkedColumns> marked = forFill ? shared->marked->Get() : nullptr;
+    if (marked) {
+      htmlayout::dom::insert_row(list, marked->header.clone_into(doc), ~0u, marked->headerInert);
+      templ = marked->templ.clone_into(doc);
+    } else {
+      htmlayout::dom::insert_row(list, shared->header.clone_into(doc), ~0u, shared->headerInert);
+      templ = shared->templ.clone_into(doc);
+    }
     fields = shared->fields;
     keepBuilt(shared->columns);
+    q.built_columns->marked_slot = shared->marked;
+    q.built_columns->fresh_copies = true;
+    if (marked) q.built_columns->carried_marks = marked->marks;
     return true;
   }
   element header = element::create(doc, L"tr");
@@ -565,9 +579,12 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   }
   ApplyWidthText(header, widthText);
   // copied before a fill marks the template
-  SharedColumns::Keep(q.statement, caps, orderText, widthText, sheets,
-                      std::make_shared<const SharedColumns::Entry>(parsed, fields, header, templ));
+  auto entry = std::make_shared<const SharedColumns::Entry>(parsed, fields, header, templ);
+  std::shared_ptr<MarkedColumnsSlot> slot = entry->marked;
+  SharedColumns::Keep(q.statement, caps, orderText, widthText, sheets, std::move(entry));
   keepBuilt(parsed);
+  q.built_columns->marked_slot = std::move(slot);
+  q.built_columns->fresh_copies = true;
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "db/sql/list_sql.h"
 #include "db/sql/sql_value.h"
 #include "platform/htmlayout/attribute_key.h"
+#include "platform/htmlayout/clone_match.h"
 #include "widgets/db_list/db_list.h"
 
 namespace dblist {
@@ -112,6 +113,42 @@ struct TemplateShape {
   std::vector<std::wstring> tags, attrs;
   unsigned heldStates = 0;
 };
+// Whether neither e nor an element below it holds handlers or can be given a behavior
+// by its own tag, attributes and styles under its page's sheets (a copy of it put in on
+// a page of the same sheets is left out of the next event's sync).
+bool NeedsNoSync(const element& e);
+
+// A column layout's header and template as a fill marked them (each column's data type
+// and transform on its header and template cells), with those marks: the first fill of
+// a later page whose marks come out the same takes these copies and writes none of them.
+// `marks` has one code per template cell: kMarkString, kMarkFloat or kMarkInteger, with
+// kMarkTransform added.
+enum : unsigned char { kMarkString = 1, kMarkFloat = 2, kMarkInteger = 3, kMarkTypes = 3, kMarkTransform = 4 };
+struct MarkedColumns {
+  htmlayout::dom::free_copy header, templ;
+  std::vector<unsigned char> marks;
+  bool headerInert;  // a copy of the header put in needs no behaviors sync
+  MarkedColumns(const element& h, const element& t, std::vector<unsigned char> m, bool inert)
+      : header(h), templ(t), marks(std::move(m)), headerInert(inert) {}
+};
+// The marked copies of one layout, for the pages of the whole run; replaced, never
+// changed, so a page may clone one while another fill puts in the next.
+class MarkedColumnsSlot {
+ public:
+  std::shared_ptr<const MarkedColumns> Get() const {
+    std::lock_guard<std::mutex> lk(mu_);
+    return marked_;
+  }
+  void Set(std::shared_ptr<const MarkedColumns> m) {
+    std::lock_guard<std::mutex> lk(mu_);
+    marked_ = std::move(m);
+  }
+
+ private:
+  mutable std::mutex mu_;
+  std::shared_ptr<const MarkedColumns> marked_;
+};
+
 std::wstring Quote(const std::string& utf8);  // a field name inside a selector
 // A character of an id or tag name in the selectors a list keeps what it found by.
 inline bool IsSelectorNameChar(wchar_t c) {
