@@ -255,8 +255,9 @@ TEST_F(DbListFill, FlagTransformDecimalAndReverseOrder) {
 }
 
 // A new page of a list takes its header and template as copies of another page's, marked
-// by that page's fill: its own fill's types and transforms still decide its marks (a
-// transform changed since shows), and a fill with no rows leaves the copies unmarked.
+// by that page's fill, and what that fill took from the statement: its own fill's types
+// and transforms still decide its marks and texts (a transform changed since shows), and
+// a fill with no rows leaves the copies unmarked.
 TEST_F(DbListFill, ANewPagesMarksAreItsOwnFillsWhateverItsCopiesCameWith) {
   const std::string rows =
       "insert into g_stock_stockout(StockoutNO, Status, OperationType, CreateTime) values"

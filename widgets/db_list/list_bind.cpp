@@ -830,6 +830,11 @@ class WaitingData final : public htmlayout::dom::attr_tail {
   std::vector<std::size_t> columns_;
 };
 
+// What the lists of the run's fills took from each statement and its columns, by the
+// statement: the first fill of a new list of one starts from a copy. Entries are never
+// changed.
+using SharedFillNames = dblist::RunWideTable<std::map<std::string, std::shared_ptr<const FillNames>, std::less<>>>;
+
 // A fill's header and template just put in as copies that came with another page's
 // marks: once the fill has checked them against its own (Checked) they are its; a fill
 // that ends before, or marks nothing, leaves them as unmarked copies are (Strip).
@@ -1332,7 +1337,16 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
   // Copies put in with another page's marks keep them only once this fill has checked
   // them against its own: a fill that ends before leaves them as unmarked copies are.
   BorrowedMarks borrowed(list, q, templ);
+  // whether the names this fill uses are other than the ones the lists of the run share
+  bool namesMade = false;
   if (!q.fill_names || q.fill_names->statement != q.statement) {
+    // another list's of the same statement (a window opened again, another page's list):
+    // a copy, which this fill changes where its fields or transforms differ
+    if (const std::shared_ptr<const FillNames> shared = SharedFillNames::Get().Find(q.statement))
+      q.fill_names = std::make_shared<FillNames>(*shared);
+  }
+  if (!q.fill_names || q.fill_names->statement != q.statement) {
+    namesMade = true;
     auto made = std::make_shared<FillNames>();
     made->statement = q.statement;
     made->dataColumns = SplitDataColumns(GetCatalogDataColumns(q.statement));
@@ -1390,6 +1404,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       names->fields = fields;
       names->intos.clear();
       for (FieldTransformFn fn : names->fns) names->intos.push_back(FindFieldTransformInto(fn));
+      namesMade = true;
     }
     tf.fns = names->fns;
     tf.intos = names->intos;
@@ -1439,7 +1454,9 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       for (const std::string& f : fields) made->push_back(qv::Utf8ToWide(f));
       names->wideOf = fields;
       names->wideFields = std::move(made);
+      namesMade = true;
     }
+    if (namesMade) SharedFillNames::Get().Keep(q.statement, std::make_shared<const FillNames>(*names));
     const std::shared_ptr<const std::vector<std::wstring>> wideHeld = names->wideFields;
     const std::vector<std::wstring>& wideFields = *wideHeld;
 
