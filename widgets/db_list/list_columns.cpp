@@ -536,7 +536,13 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     // copies with the marks a fill gave them, for a fill that takes or corrects them
     const std::shared_ptr<const MarkedColumns> marked = forFill ? shared->marked->Get() : nullptr;
     if (marked) {
-      htmlayout::dom::insert_row(list, marked->header.clone_into(doc), ~0u, marked->headerInert);
+      const element header = marked->header.clone_into(doc);
+      // a marked cell its own attribute block, as the marks written on a fresh copy leave
+      // it: a block shared across the copies reads as a template's clone to the writer of
+      // a desktop's view, which then looks each such heading up among the row cells
+      for (unsigned i = 0, n = std::min<unsigned>(header.children_count(), marked->marks.size()); i < n; ++i)
+        if (marked->marks[i]) header.child(i).reserve_attributes(1);
+      htmlayout::dom::insert_row(list, header, ~0u, marked->headerInert);
       templ = marked->templ.clone_into(doc);
     } else {
       htmlayout::dom::insert_row(list, shared->header.clone_into(doc), ~0u, shared->headerInert);
