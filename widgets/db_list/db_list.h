@@ -24,6 +24,7 @@ class session;
 namespace dblist {
 struct BindText;
 struct FillNames;
+struct MarkedColumns;
 class MarkedColumnsSlot;
 struct ParsedColumns;
 struct TemplateShape;
@@ -74,11 +75,11 @@ class db_list_behavior : public behavior {
       // the header before widths, and with them; made by the first rebind needing them
       dom::element shown_header;
       // The layout's copies shared by the pages of the run, and whether the header and
-      // template are such copies just put in, with the marks they came with (none when
-      // empty): set by the bind that put them in, taken by its fill.
+      // template are such copies just put in, with the marked ones they were made from
+      // (null: unmarked copies): set by the bind that put them in, taken by its fill.
       std::shared_ptr<dblist::MarkedColumnsSlot> marked_slot;
       bool fresh_copies = false;
-      std::vector<unsigned char> carried_marks;
+      std::shared_ptr<const dblist::MarkedColumns> carried;
     };
     std::shared_ptr<BuiltColumns> built_columns;
     // The pager buttons and status labels found outside the rows, each by the id

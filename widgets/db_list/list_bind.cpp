@@ -842,7 +842,7 @@ class BorrowedMarks {
  public:
   BorrowedMarks(const element& list, query_params& q, const element& templ) : list_(list), templ_(templ), q_(q) {
     const auto& b = q.built_columns;
-    active_ = b && b->templ == templ && b->fresh_copies && !b->carried_marks.empty();
+    active_ = b && b->templ == templ && b->fresh_copies && b->carried;
   }
   BorrowedMarks(const BorrowedMarks&) = delete;
   BorrowedMarks& operator=(const BorrowedMarks&) = delete;
@@ -852,7 +852,7 @@ class BorrowedMarks {
     // a later bind of this list puts in no copies: its marks are the list's own
     if (const auto& b = q_.built_columns; b && b->templ == templ_) {
       b->fresh_copies = false;
-      b->carried_marks.clear();
+      b->carried.reset();
     }
   }
   void Strip() {
@@ -903,8 +903,11 @@ bool HoldsCaptionCell(const element& templ) {
 // or hooks ran on the first row, which may have changed its cells as no template says.
 // `knownOnly` asks before the first row is made (firstRow is then any element of the
 // page): the list's last answer or another page's for the same shape and sheets, or null.
+// `templShape`: templ's shape key when the caller knows it (a copy of a template whose key
+// was worked out), else null.
 std::shared_ptr<const TemplateShape> ShapeOf(query_params& q, const element& templ, const element& firstRow,
-                                             bool hooked, bool knownOnly = false) {
+                                             bool hooked, bool knownOnly = false,
+                                             const std::wstring* templShape = nullptr) {
   const unsigned long long sheets = htmlayout::dom::sheets_stamp(firstRow);
   if (const auto& k = q.template_shape;
       k && !hooked && k->templ == templ && k->sheets == sheets && htmlayout::dom::has_shape_key(templ, k->key))
@@ -918,7 +921,10 @@ std::shared_ptr<const TemplateShape> ShapeOf(query_params& q, const element& tem
   };
   if (hooked) return workOut();
   std::wstring key;
-  htmlayout::dom::shape_key(templ, key);
+  if (templShape)
+    key = *templShape;
+  else
+    htmlayout::dom::shape_key(templ, key);
   const bool shared = !HoldsCaptionCell(templ);
   std::wstring sharedKey = shared ? SharedShapeKey(firstRow, key) : std::wstring();
   std::shared_ptr<TemplateShape> made;
@@ -1466,6 +1472,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // put in that came with the marks this fill gives are left as they are; the first
     // that a fill marks anew are kept for the next page.
     const bool keptMarks = q.built_columns && q.built_columns->templ == templ;
+    // the marked copies the template was made from, when this fill leaves it as they were
+    std::shared_ptr<const MarkedColumns> shapeFrom;
     element firstRow = FirstRow(list);
     if (fixedRows != 0 && firstRow) {
       // each field's first cell in the template, found in one walk, all before any is
@@ -1511,7 +1519,9 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       }
       query_params::BuiltColumns* const built = keptMarks ? q.built_columns.get() : nullptr;
       const bool copies = built && built->fresh_copies;
-      if (!(copies && built->carried_marks == marks)) {
+      if (copies && built->carried && built->carried->marks == marks) {
+        shapeFrom = built->carried;
+      } else {
         for (std::size_t f = 0; f < fields.size(); ++f) {
           const element& tcell = tcells[f];
           const element& hcell = hcells[f];
@@ -1646,7 +1656,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         known = firstColumns[f] >= 0;
       }
       if (known)
-        if (auto shape = ShapeOf(q, templ, list, false, true); shape && shape->canWait && row.KeepRows()) {
+        if (auto shape = ShapeOf(q, templ, list, false, true, shapeFrom ? &shapeFrom->templShape : nullptr);
+            shape && shape->canWait && row.KeepRows()) {
           cellIndex = std::move(firstCells);
           columnOf = std::move(firstColumns);
           startWaiting(std::move(shape));

@@ -318,6 +318,11 @@ class SharedColumns {
 
 }  // namespace
 
+dblist::MarkedColumns::MarkedColumns(const element& h, const element& t, std::vector<unsigned char> m, bool inert)
+    : header(h), templ(t), marks(std::move(m)), headerInert(inert) {
+  htmlayout::dom::shape_key(t, templShape);
+}
+
 // Whether neither e nor an element below it holds handlers or can be given a behavior
 // by its own tag, attributes and styles under its page's sheets. A copy of it on a page
 // of the same sheets answers the same: put in, it is left out of the next event's sync
@@ -552,7 +557,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     keepBuilt(shared->columns);
     q.built_columns->marked_slot = shared->marked;
     q.built_columns->fresh_copies = true;
-    if (marked) q.built_columns->carried_marks = marked->marks;
+    q.built_columns->carried = marked;
     return true;
   }
   element header = element::create(doc, L"tr");

@@ -128,8 +128,8 @@ struct MarkedColumns {
   htmlayout::dom::free_copy header, templ;
   std::vector<unsigned char> marks;
   bool headerInert;  // a copy of the header put in needs no behaviors sync
-  MarkedColumns(const element& h, const element& t, std::vector<unsigned char> m, bool inert)
-      : header(h), templ(t), marks(std::move(m)), headerInert(inert) {}
+  std::wstring templShape;  // the template's htmlayout::dom::shape_key, which its copies share
+  MarkedColumns(const element& h, const element& t, std::vector<unsigned char> m, bool inert);
 };
 // The marked copies of one layout, for the pages of the whole run; replaced, never
 // changed, so a page may clone one while another fill puts in the next.
