@@ -308,6 +308,15 @@ TEST_F(DbListFill, ANewPagesMarksAreItsOwnFillsWhateverItsCopiesCameWith) {
     EXPECT_EQ(status.has_attribute(L"transform"), s.transformed) << i;
     EXPECT_EQ(CellText(list.child(1), "Status"), s.shown) << i;
   }
+  // a list of the same columns that marks nothing (no fixed rows) shows its copies unmarked
+  Load(R"(<html><body><table class="listview" id="out" fixedrows="0"></table></body></html>)");
+  ASSERT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+  const element header = E("#out").child(0);
+  ASSERT_TRUE(header.find_first(L"[hf=Status]"));
+  for (unsigned c = 0; c < header.children_count(); ++c) {
+    EXPECT_FALSE(header.child(c).has_attribute(L"data_type")) << c;
+    EXPECT_FALSE(header.child(c).has_attribute(L"transform")) << c;
+  }
   if (registered)
     RegisterFieldTransform("stockout_status", registered);
   else

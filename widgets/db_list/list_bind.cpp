@@ -1554,7 +1554,16 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       }
       borrowed.Checked();
     } else {
-      borrowed.Strip();
+      // nothing marked: a kept template and header lose the last fill's marks (copies
+      // that came with another page's with them)
+      if (keptMarks)
+        for (unsigned i = 0, n = templ.children_count(); i < n; ++i)
+          for (const element& cell : {templ.child(i), firstRow ? firstRow.child(i) : element()}) {
+            if (!cell) continue;
+            cell.remove_attribute(L"data_type");
+            cell.remove_attribute(L"transform");
+          }
+      borrowed.Checked();
     }
 
     // The first row finds each field's cell among the row's cells by wideFields: names
