@@ -20,9 +20,10 @@
 //                           50 times; resident and proportional memory of this process and
 //                           of its web processes after cycles 1, 10 and 50, each the least
 //                           of its readings over 16 s (goal: after 50 within 10 % of after
-//                           10); the heap a tab leaves against what a bare view made and
-//                           destroyed leaves. One round a process: a repetition goes on
-//                           with the day the round before left, its web processes too
+//                           10), and the pages the web processes still hold; the heap a
+//                           tab leaves against what a bare view made and destroyed
+//                           leaves. One round a process: a repetition goes on with the
+//                           day the round before left, its web processes too
 // A window counts as drawn at the moment its view's report of the paint reaches this
 // process, on either side, not when a loop next looks.
 // Every click, the program's and the bare one's alike, comes after the same pause, as a
@@ -752,6 +753,7 @@ long PssKb(pid_t pid) {
 struct DayMemory {
   double rssMb = 0, pssMb = 0, webRssMb = 0, webPssMb = 0, heapMb = 0;
   int views = 0;  // views not finalized yet
+  int webPages = 0;  // pages the web processes still hold, closed ones included
   double Total() const { return pssMb + webPssMb; }
 };
 
@@ -761,6 +763,7 @@ DayMemory ReadMemory() {
   m.pssMb = PssKb(getpid()) / 1024.0;
   m.heapMb = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
   m.views = qvdisplay::LiveViews();
+  m.webPages = qvtest::WebPagesHeld();
   for (pid_t p : qvtest::WebProcesses()) {
     m.webRssMb += qvtest::ResidentKb(p) / 1024.0;
     m.webPssMb += PssKb(p) / 1024.0;
@@ -819,6 +822,7 @@ void BM_LongDayDesks(benchmark::State& st) {
     st.counters[std::string(name) + "_web_pss_mb"] = m.webPssMb;
     st.counters[std::string(name) + "_heap_mb"] = m.heapMb;
     st.counters[std::string(name) + "_views"] = m.views;
+    st.counters[std::string(name) + "_web_pages"] = m.webPages;
   };
   put("c1", after1);
   put("c10", after10);

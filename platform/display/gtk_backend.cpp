@@ -790,6 +790,13 @@ void Backend::SendOps(Shown* s) {
                                       trace ? &OnOpsDone : nullptr, nullptr);
 }
 
+// A closed page outlives its view in the web process, with all it held, until the script
+// engine collects it; left whole it waits for a full collection, which a day of desks
+// opened and closed may not bring for dozens of pages (the process was seen at 700 MB
+// after fifty rounds of the day's desks). Emptied as its view goes, it goes at the
+// engine's next collection, which comes within seconds while windows are opened.
+constexpr char kEmptyPage[] = "(function(){const d=document.documentElement;if(d)d.remove();window.__qv=null;})()";
+
 void Backend::DestroyShown(Shown* s) {
   if (s->settle) g_source_remove(s->settle);
   s->settle = 0;
@@ -815,6 +822,13 @@ void Backend::DestroyShown(Shown* s) {
     pool.push_back(std::move(p));
     return;
   }
+  // the page goes out before its view, and so do those of the embedded windows whose
+  // views go with this window (a view already taken down with its window was emptied then)
+  if (s->view && gtk_widget_get_parent(GTK_WIDGET(s->view))) RunInView(s->view, kEmptyPage);
+  if (s->window)
+    for (auto& [h, other] : shown)
+      if (other.get() != s && other->view && gtk_widget_is_ancestor(GTK_WIDGET(other->view), s->window))
+        RunInView(other->view, kEmptyPage);
   DisconnectHandlers(s);
   if (s->window)
     gtk_widget_destroy(s->window);  // destroys the views with it

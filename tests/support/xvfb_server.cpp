@@ -341,6 +341,16 @@ long ResidentKb(pid_t pid) {
   return 0;
 }
 
+int WebPagesHeld() {
+  int pages = 0;
+  for (pid_t p : WebProcesses()) {
+    std::ifstream maps("/proc/" + std::to_string(p) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+      if (line.find("/ContentRuleList-") != std::string::npos) ++pages;
+  }
+  return pages;
+}
+
 std::vector<std::string> PropertyChangesDuring(const std::string& display, const std::vector<unsigned long>& windows,
                                                const std::function<void()>& run) {
   std::vector<std::string> changed;

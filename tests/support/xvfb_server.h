@@ -102,6 +102,9 @@ std::vector<unsigned long> ShownXWindows();
 std::vector<pid_t> WebProcesses();
 // Resident memory of the process in KiB (VmRSS); 0 when it is gone.
 long ResidentKb(pid_t pid);
+// The pages those web processes hold, told by the program's load filter: each page maps
+// its copy until the process lets the page go.
+int WebPagesHeld();
 
 // Runs `run` and returns the names of the properties of `windows` that changed
 // meanwhile, as another client of the server sees them.
