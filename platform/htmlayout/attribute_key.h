@@ -47,6 +47,17 @@ void append_new_attribute(const element& e, const attribute_key& name, std::wstr
 bool reuse_without_kids(const element& e, const element& templ, std::unique_ptr<kid_maker>& maker,
                         const std::vector<attribute_key>& then);
 
+// e.get_attribute, has_attribute, get_attribute_int, set_attribute and
+// remove_attribute by key: the same answers and changes, the name found as one pointer.
+const wchar_t* get_attribute(const element& e, const attribute_key& name);
+bool has_attribute(const element& e, const attribute_key& name);
+int get_attribute_int(const element& e, const attribute_key& name, int def);
+void set_attribute(const element& e, const attribute_key& name, std::wstring_view value);
+void remove_attribute(const element& e, const attribute_key& name);
+
+// e.kids_marked(from, 0, name.str()) by key.
+std::vector<element> kids_marked(const element& e, unsigned from, const attribute_key& name);
+
 // Whether a value of the i-th name of `uses` on e can wait for a tail: a `data-` name
 // that no selector of e's sheets reads, no lookup index is kept by and no behavior reads.
 // Asked again once the sheets or indexes change: a name read since never waits.

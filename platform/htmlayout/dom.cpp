@@ -1467,6 +1467,84 @@ void append_new_attribute(const element& e, const attribute_key& name, std::wstr
                      [&](Node* n, const Name& stored) { NameUsesAccess::Changed(n, stored, uses, i); });
 }
 
+// Every name a node keeps is in lower case (the parser, set_attribute and the keyed
+// writers lower it or take it lowered), so a key finds its name as one pointer where
+// the text would be compared letter by letter, folded, with every name the node holds.
+static const Attr* KeyedAttr(const Node* n, const std::wstring* key, size_t& at) {
+  for (size_t i = 0, k = n->attrs.size(); i < k; ++i)
+    if (const Attr& a = n->attrs.raw(i); a.first.stored() == key) {
+      at = i;
+      return &a;
+    }
+  return nullptr;
+}
+
+const wchar_t* get_attribute(const element& e, const attribute_key& name) {
+  const Node* n = e.node();
+  if (!n) return nullptr;
+  size_t at = 0;
+  const Attr* a = KeyedAttr(n, name.stored(), at);
+  if (!a) return nullptr;
+  if (a->second.waiting()) n->attrs.Settle();
+  const std::wstring_view v = n->attrs.raw(at).second;
+  return v.data() ? v.data() : L"";
+}
+
+bool has_attribute(const element& e, const attribute_key& name) {
+  return get_attribute(e, name) != nullptr;
+}
+
+int get_attribute_int(const element& e, const attribute_key& name, int def) {
+  const wchar_t* v = get_attribute(e, name);
+  if (!v) return def;
+  long r = std::wcstol(v, nullptr, 10);
+  if (r > 2147483647L) r = 2147483647L;
+  if (r < -2147483647L - 1) r = -2147483647L - 1;
+  return int(r);
+}
+
+void set_attribute(const element& e, const attribute_key& name, std::wstring_view value) {
+  Node* n = e.node();
+  if (!n || n->text_node || name.str().empty()) return;
+  size_t at = 0;
+  if (const Attr* a = KeyedAttr(n, name.stored(), at)) {
+    if (a->second.waiting() || a->second != value) {
+      n->attrs.set_value(at, value);
+      AttributeChanged(n, n->attrs[at].first);
+    }
+    return;
+  }
+  n->attrs.push_back(Name::FromStored(name.stored()), value);
+  AttributeChanged(n, n->attrs[n->attrs.size() - 1].first);
+}
+
+void remove_attribute(const element& e, const attribute_key& name) {
+  Node* n = e.node();
+  if (!n) return;
+  size_t at = 0;
+  if (!KeyedAttr(n, name.stored(), at)) return;
+  const Name gone = Name::FromStored(name.stored());
+  n->attrs.erase(at);
+  AttributeChanged(n, gone);
+}
+
+std::vector<element> kids_marked(const element& e, unsigned from, const attribute_key& name) {
+  std::vector<element> out;
+  const Node* n = e.node();
+  if (!n) return out;
+  unsigned at = 0;
+  size_t i = 0;
+  for (Node* k : n->element_kids()) {
+    if (k->text_node) continue;
+    if (at++ < from) continue;
+    if (const Attr* a = KeyedAttr(k, name.stored(), i)) {
+      if (a->second.waiting()) k->attrs.Settle();  // as a look-up by name settles them
+      out.emplace_back(k);
+    }
+  }
+  return out;
+}
+
 bool attribute_can_wait(const element& e, const attribute_key& name, name_uses& uses, size_t i) {
   return NameUsesAccess::CanWait(e.node(), Name::FromStored(name.stored()), uses, i);
 }
@@ -1500,7 +1578,9 @@ void set_attribute_tail(const element& e, const attr_tail* tail, unsigned row) {
 
 void element::append_new_attribute(wname name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
-  n_->attrs.push_back(Name(name), value);
+  // lowered as set_attribute lowers it: a keyed look-up finds every name as stored
+  const bool lower = std::none_of(name.begin(), name.end(), [](wchar_t c) { return c >= L'A' && c <= L'Z'; });
+  n_->attrs.push_back(lower ? Name(name) : Name(LowerAscii(name)), value);
   AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
 }
 

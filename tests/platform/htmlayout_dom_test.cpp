@@ -181,6 +181,51 @@ TEST(HtmlDom, AttributesStateAndIntegers) {
   EXPECT_EQ(htmlayout::STATE_ANCHOR, 0x4000u);
 }
 
+// A keyed look-up or change is the one by name, whatever case the name was written in.
+TEST(HtmlDom, KeyedAttributeCallsAnswerAndChangeAsCallsByName) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<table id=t FixedRows=2 Row_Template='#x'><tr HIDDEN><td Field=A>1</td></tr><tr class=c><td>2</td></tr>"
+      L"<tr><td field=b not_bind>3</td></tr><tr Hidden=no class=''><td>4</td></tr></table>");
+  element t = doc.root().find_first(L"#t");
+  t.set_attribute(L"Data-Mixed", L"12x");
+  t.append_new_attribute(L"APPENDED", L"-3");
+  t.set_attribute(L"empty", L"");
+  const std::vector<element> els = {t, t.child(0), t.child(0).child(0), t.child(2).child(0), t.child(3)};
+  const wchar_t* names[] = {L"fixedrows", L"row_template", L"data-mixed", L"appended", L"empty", L"hidden",
+                            L"class", L"field", L"not_bind", L"id", L"missing"};
+  auto attrs = [](const element& e) {
+    std::vector<std::pair<std::wstring, std::wstring>> out;
+    for (unsigned i = 0; i < e.attribute_count(); ++i)
+      out.emplace_back(e.attribute_name(i), e.get_attribute(e.attribute_name(i), L"-"));
+    return out;
+  };
+  for (const wchar_t* name : names) {
+    const htmlayout::dom::attribute_key key(name);
+    for (const element& e : els) {
+      SCOPED_TRACE(testing::Message() << std::string(name, name + wcslen(name)) << " on " << e.tag().size());
+      const wchar_t* byName = e.get_attribute(name);
+      const wchar_t* byKey = htmlayout::dom::get_attribute(e, key);
+      ASSERT_EQ(byName == nullptr, byKey == nullptr);
+      if (byName) EXPECT_EQ(std::wstring(byName), std::wstring(byKey));
+      EXPECT_EQ(e.has_attribute(name), htmlayout::dom::has_attribute(e, key));
+      EXPECT_EQ(e.get_attribute_int(name, 77), htmlayout::dom::get_attribute_int(e, key, 77));
+      for (const std::wstring_view value : {std::wstring_view(L"v"), std::wstring_view(L"")}) {
+        element a = e.clone(), b = e.clone();
+        a.set_attribute(name, value);
+        htmlayout::dom::set_attribute(b, key, value);
+        EXPECT_EQ(attrs(a), attrs(b));
+      }
+      element a = e.clone(), b = e.clone();
+      a.remove_attribute(name);
+      htmlayout::dom::remove_attribute(b, key);
+      EXPECT_EQ(attrs(a), attrs(b));
+    }
+    for (unsigned from : {0u, 1u, 3u, 9u})
+      EXPECT_EQ(t.kids_marked(from, 0, name), htmlayout::dom::kids_marked(t, from, key));
+  }
+}
+
 TEST(HtmlDom, TextHtmlCreateCloneAndTreeChanges) {
   Document doc;
   doc.LoadHtmlW(L"<body><ul id=u><li>c</li><li>a</li><li>b</li></ul><div id=d>x &amp; <b>y</b></div></body>");

@@ -92,7 +92,7 @@ db::SqlValues ToSqlValues(const std::vector<json::value>& values) {
 
 std::vector<std::string> LeftOutColumns(const element& list) {
   std::vector<std::string> out;
-  if (!list || !list.has_attribute(L"left_out")) return out;
+  if (!list || !htmlayout::dom::has_attribute(list, Names().left_out)) return out;
   std::string text = qv::WideToUtf8(list.get_attribute(L"left_out", L""));
   std::size_t from = 0;
   while (from <= text.size()) {
@@ -113,20 +113,20 @@ std::wstring Quote(const std::string& utf8) {
 }
 
 int ShownDataRows(const element& list) {
-  const unsigned from = static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)));
+  const unsigned from = static_cast<unsigned>(std::max(0, htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0)));
   const unsigned n = list.children_count();
   if (n <= from) return 0;
   // The rows left out are few: found in two passes over the rows, no handle made on each.
-  const std::vector<element> hidden = list.kids_marked(from, 0, L"hidden");
+  const std::vector<element> hidden = htmlayout::dom::kids_marked(list, from, Names().hidden);
   int rows = static_cast<int>(n - from - hidden.size());
-  for (const element& row : list.kids_marked(from, 0, L"class"))
+  for (const element& row : htmlayout::dom::kids_marked(list, from, Names().cls))
     if (row.has_class(L"fixed") && std::find(hidden.begin(), hidden.end(), row) == hidden.end()) --rows;
   return rows;
 }
 
 void SetWholeListStatus(const element& list, int rows) {
   // Only a list with a pager has these to show; others keep their attributes untouched.
-  if (!list.has_attribute(L"total_count") && !list.has_attribute(L"total_page")) return;
+  if (!htmlayout::dom::has_attribute(list, Names().total_count) && !htmlayout::dom::has_attribute(list, Names().total_page)) return;
   htmlayout::db_list_behavior::SetListStatus(list, "total_count", rows);
   htmlayout::db_list_behavior::SetListStatus(list, "total_page", rows > 0 ? 1 : 0);
   htmlayout::db_list_behavior::SetListStatus(list, "current_page", rows > 0 ? 1 : 0);
@@ -179,7 +179,7 @@ void ApplyPageCount(const element& list, query_params& q, const std::function<vo
 // children from `fixedrows` on, as a rebind takes them). Searching the page without
 // those rows keeps a status change from walking every cell of a long page.
 unsigned RowsFrom(const element& list) {
-  return list.tag_is(L"table") ? static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)))
+  return list.tag_is(L"table") ? static_cast<unsigned>(std::max(0, htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0)))
                                : std::numeric_limits<unsigned>::max();
 }
 
@@ -368,7 +368,7 @@ class PreviousRows {
       ClearListElement(list, redraw);
       return;
     }
-    from_ = static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)));
+    from_ = static_cast<unsigned>(std::max(0, htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0)));
     const unsigned count = list.children_count();
     if (count > from_) rows_.reserve(count - from_);
     for (unsigned n = count; n > from_; --n) {
@@ -966,7 +966,7 @@ void CollectFieldCells(const element& e, std::vector<std::pair<element, const wc
   for (unsigned i = 0, n = e.children_count(); i < n; ++i) {
     element c = e.child(i);
     if (c.tag_is(L"td"))
-      if (const wchar_t* name = c.get_attribute(L"field")) out.emplace_back(c, name);
+      if (const wchar_t* name = htmlayout::dom::get_attribute(c, Names().field)) out.emplace_back(c, name);
     CollectFieldCells(c, out);
   }
 }
@@ -979,7 +979,7 @@ std::vector<long> FirstCellsByField(const element& row, const std::vector<std::w
   constexpr unsigned kFew = 16;
   if (count <= kFew) {
     const wchar_t* names[kFew];
-    for (unsigned i = 0; i < count; ++i) names[i] = row.child(i).get_attribute(L"field");
+    for (unsigned i = 0; i < count; ++i) names[i] = htmlayout::dom::get_attribute(row.child(i), Names().field);
     std::vector<long> cells(fields.size(), -1);
     for (std::size_t f = 0; f < fields.size(); ++f)
       for (unsigned i = 0; i < count; ++i)
@@ -991,7 +991,7 @@ std::vector<long> FirstCellsByField(const element& row, const std::vector<std::w
   }
   FirstPlaceByName<wchar_t> byName(count);
   for (unsigned i = 0; i < count; ++i)
-    if (const wchar_t* name = row.child(i).get_attribute(L"field")) byName.Add(name, i);
+    if (const wchar_t* name = htmlayout::dom::get_attribute(row.child(i), Names().field)) byName.Add(name, i);
   std::vector<long> cells(fields.size(), -1);
   for (std::size_t f = 0; f < fields.size(); ++f) cells[f] = byName.Find(fields[f]);
   return cells;
@@ -1108,7 +1108,7 @@ void db_list_behavior::SetListStatus(const element& list, const char* name, int 
 }
 
 void db_list_behavior::ClearCascadeViews(const element& list) {
-  if (const wchar_t* sel = list.get_attribute(L"cascade_view")) {
+  if (const wchar_t* sel = htmlayout::dom::get_attribute(list, Names().cascade_view)) {
     for (const element& view : CascadeViews(list, sel)) {
       if (view.children_count() > 0)
         view.xcall("clear_all", {});
@@ -1315,10 +1315,10 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     return false;
   }
 
-  const bool reverse = list.has_attribute(L"reverse_order");
-  const bool speedText = list.has_attribute(L"force_speed_up");
-  const bool redrawEach = list.has_attribute(L"no_speed_up");
-  const int fixedRows = list.get_attribute_int(L"fixedrows", 0);
+  const bool reverse = htmlayout::dom::has_attribute(list, Names().reverse_order);
+  const bool speedText = htmlayout::dom::has_attribute(list, Names().force_speed_up);
+  const bool redrawEach = htmlayout::dom::has_attribute(list, Names().no_speed_up);
+  const int fixedRows = htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0);
   try {
     soci::session& session = ListSession(list);
     AddPagingText(sql, list, q);
@@ -1430,15 +1430,15 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         if (!tcell) continue;
         element hcell = firstRow.child(tcell.index());
         if (!hcell) continue;
-        hcell.set_attribute(L"hf", wideFields[f]);
+        htmlayout::dom::set_attribute(hcell, Names().hf, wideFields[f]);
         const int t = types[f];
         const wchar_t* mark = nullptr;
         if (t == db::dt_string || t == db::dt_date) mark = L"string";
         if (t == db::dt_double || t == db::dt_decimal) mark = L"float";
         if (IsIntegerType(t)) mark = L"integer";
         if (!mark) continue;
-        hcell.set_attribute(L"data_type", mark);
-        tcell.set_attribute(L"data_type", mark);
+        htmlayout::dom::set_attribute(hcell, Names().data_type, mark);
+        htmlayout::dom::set_attribute(tcell, Names().data_type, mark);
         noteMark(tcell, kTypeMark);
         if (IsIntegerType(t) && f < tf.fns.size() && tf.fns[f]) {
           // a writer asked in the fill's slot: the names it reads there are the cells'
@@ -1451,8 +1451,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
             tf.fns[f](nullptr, nullptr, 0, nullptr, 0, &probeState);
           }
           if (shown != L"0") {
-            hcell.set_attribute(L"transform", L"");
-            tcell.set_attribute(L"transform", L"");
+            htmlayout::dom::set_attribute(hcell, Names().transform, L"");
+            htmlayout::dom::set_attribute(tcell, Names().transform, L"");
             noteMark(tcell, kTransformMark);
           }
         }
@@ -1461,8 +1461,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     for (unsigned i = 0; i < marked.size(); ++i)
       for (const element& cell : {templ.child(i), firstRow ? firstRow.child(i) : element()}) {
         if (!cell) continue;
-        if (!(marked[i] & kTypeMark)) cell.remove_attribute(L"data_type");
-        if (!(marked[i] & kTransformMark)) cell.remove_attribute(L"transform");
+        if (!(marked[i] & kTypeMark)) htmlayout::dom::remove_attribute(cell, Names().data_type);
+        if (!(marked[i] & kTransformMark)) htmlayout::dom::remove_attribute(cell, Names().transform);
       }
 
     // The first row finds each field's cell among the row's cells by wideFields: names
@@ -1782,33 +1782,36 @@ void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) 
     if (q.mode == AllRows) SetWholeListStatus(list, q.shown_rows);
   }
   struct Button {
-    const wchar_t* attr;
+    const htmlayout::dom::attribute_key* attr;
     bool enabled;
   };
+  static const htmlayout::dom::attribute_key kShowAll(L"show_all_btn"), kUnshowAll(L"unshow_all_btn"),
+      kFirst(L"first_page_btn"), kPrev(L"prev_page_btn"), kLast(L"last_page_btn"), kNext(L"next_page_btn");
   std::array<Button, 6> buttons;
   if (q.mode == Paged) {
     const bool atEnd = q.page_count == 0 || q.page_index + 1 == q.page_count;
-    buttons = {{{L"show_all_btn", q.page_size >= 1}, {L"unshow_all_btn", false},
-                {L"first_page_btn", q.page_index != 0}, {L"prev_page_btn", q.page_index != 0},
-                {L"last_page_btn", !atEnd}, {L"next_page_btn", !atEnd}}};
+    buttons = {{{&kShowAll, q.page_size >= 1}, {&kUnshowAll, false},
+                {&kFirst, q.page_index != 0}, {&kPrev, q.page_index != 0},
+                {&kLast, !atEnd}, {&kNext, !atEnd}}};
   } else {
     // Outside paging last and next do nothing, so they look it.
-    buttons = {{{L"first_page_btn", false}, {L"prev_page_btn", false},
-                {L"show_all_btn", false}, {L"unshow_all_btn", q.mode == AllRows && q.page_size > 0},
-                {L"last_page_btn", false}, {L"next_page_btn", false}}};
+    buttons = {{{&kFirst, false}, {&kPrev, false},
+                {&kShowAll, false}, {&kUnshowAll, q.mode == AllRows && q.page_size > 0},
+                {&kLast, false}, {&kNext, false}}};
   }
   std::wstring statusSel = q.mode == Paged ? StatusSelector(list, L"current_page") : std::wstring();
   // A list without a pager (most reports) has nothing to find outside it: no selector
   // copied.
   if (statusSel.empty() &&
-      std::none_of(buttons.begin(), buttons.end(), [&](const Button& b) { return list.get_attribute(b.attr); })) {
+      std::none_of(buttons.begin(), buttons.end(),
+                   [&](const Button& b) { return htmlayout::dom::get_attribute(list, *b.attr); })) {
     if (q.mode == Paged) SetListStatusOn(list, L"current_page", q.page_index + 1, element());
     return;
   }
   std::vector<std::wstring> sels;
   sels.reserve(buttons.size() + 1);
   for (const Button& b : buttons) {
-    const wchar_t* sel = list.get_attribute(b.attr);
+    const wchar_t* sel = htmlayout::dom::get_attribute(list, *b.attr);
     sels.emplace_back(sel ? sel : L"");
   }
   const std::size_t status = sels.size();

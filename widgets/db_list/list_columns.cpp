@@ -200,14 +200,14 @@ std::wstring CellField(const element& e) {
 }
 
 bool IsBoundCell(const element& e) {
-  return e.has_attribute(L"field") && !e.has_attribute(L"not_bind");
+  return htmlayout::dom::has_attribute(e, Names().field) && !htmlayout::dom::has_attribute(e, Names().not_bind);
 }
 
 void MarkFirst(const element& e, bool first) {
   if (first)
-    e.set_attribute(L"first", L"");
+    htmlayout::dom::set_attribute(e, Names().first, L"");
   else
-    e.remove_attribute(L"first");
+    htmlayout::dom::remove_attribute(e, Names().first);
 }
 
 // Whether a width of the layout text was written on the header.
@@ -348,9 +348,9 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   Document& doc = *list.document();
   std::wstring_view caps;
   const std::string layoutKey = CaptionsOf(q.statement, caps);
-  const int fixedRows = list.get_attribute_int(L"fixedrows", 0);
+  const int fixedRows = htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0);
 
-  if (const wchar_t* sel = list.get_attribute(L"row_template")) {
+  if (const wchar_t* sel = htmlayout::dom::get_attribute(list, Names().row_template)) {
     templ = FindTemplate(list, sel);
     if (!templ) {
       result = json::value(false);
@@ -370,8 +370,8 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     fields.reserve(fields.size() + cellCount + 1);
     for (unsigned i = 0, n = cellCount; i < n; ++i) {
       element c = templ.child(i);
-      const wchar_t* name = c.get_attribute(L"field");
-      if (!name || c.has_attribute(L"not_bind")) continue;
+      const wchar_t* name = htmlayout::dom::get_attribute(c, Names().field);
+      if (!name || htmlayout::dom::has_attribute(c, Names().not_bind)) continue;
       boundCells.push_back(std::move(c));
       boundNames.push_back(name);
     }
@@ -433,7 +433,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
         return false;
       }
       fields.push_back(column);
-      cell.remove_attribute(L"hidden");
+      htmlayout::dom::remove_attribute(cell, Names().hidden);
       MarkFirst(cell, target == 0);
       const unsigned at = cell.index();
       if (at > target) {
@@ -445,7 +445,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
       }
       for (const element& row : headerRows) {
         if (element h = row.child(target)) {
-          h.remove_attribute(L"hidden");
+          htmlayout::dom::remove_attribute(h, Names().hidden);
           MarkFirst(h, target == 0);
         }
       }
