@@ -2,6 +2,7 @@
 // Attribute names looked up once, for code that writes the same names on many elements
 // (a list's rows): the engine keeps each name once per process, and a key compares as
 // one pointer where the text would be compared character by character on every row.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,12 @@ void set_attribute_at(const element& e, unsigned at, const attribute_key& name, 
 void append_new_attribute(const element& e, const attribute_key& name, std::wstring_view value, name_uses& uses,
                           size_t i);
 bool reuse_without_kids(const element& e, const element& templ, std::unique_ptr<kid_maker>& maker,
+                        const std::vector<attribute_key>& then);
+// The same, the maker asked of `maker` once the row is known to be reused: given the one
+// the row still waits with (null where its kids were made), it returns the row's new one,
+// or null having made that one over for the row, which then keeps it.
+bool reuse_without_kids(const element& e, const element& templ,
+                        const std::function<std::unique_ptr<kid_maker>(kid_maker* had)>& maker,
                         const std::vector<attribute_key>& then);
 
 // e.get_attribute, has_attribute, get_attribute_int, set_attribute and

@@ -1949,8 +1949,8 @@ void ReleaseSpareCells(DocumentImpl* doc) {
 
 // element::reuse_without_kids, with `same(i, name)` telling whether the row's name after
 // templ's own at i is the caller's i-th.
-template <class Same>
-static bool ReuseWithoutKids(Node* n, const Node* t, std::unique_ptr<kid_maker>& maker, size_t count, Same&& same) {
+template <class Make, class Same>
+static bool ReuseWithoutKids(Node* n, const Node* t, Make&& make, bool mayKeep, size_t count, Same&& same) {
   if (!n || !t || n == t || n->text_node || t->text_node || n->parent || n->doc != t->doc) return false;
   if (n->refs != 1 || !n->handlers().empty() || !n->expandos().empty() || !(n->tag == t->tag)) return false;
   const size_t own = t->attrs.size();
@@ -1962,8 +1962,11 @@ static bool ReuseWithoutKids(Node* n, const Node* t, std::unique_ptr<kid_maker>&
   for (size_t i = 0; i < count; ++i)
     if (!same(i, n->attrs.raw(own + i).first)) return false;
   // the kids made go (kept for the next row made from t); those never made need no
-  // making to go
-  n->set_pending(nullptr);
+  // making to go, and their maker stays where `make` made it over for the row
+  kid_maker* const had = n->pending();
+  std::unique_ptr<kid_maker> maker = make(had);
+  const bool kept = mayKeep && had && !maker;
+  if (!kept) n->set_pending(nullptr);
   KeepOrReleaseCells(n, t);
   if (DocumentImpl* doc = n->doc) {
     doc->nodes.erase(n->uid);
@@ -1972,20 +1975,33 @@ static bool ReuseWithoutKids(Node* n, const Node* t, std::unique_ptr<kid_maker>&
   }
   if (!n->runtime_style().empty() || !t->runtime_style().empty()) n->runtime_style().assign(t->runtime_style());
   ResetNode(n, t);
-  n->set_pending(std::move(maker));
+  if (!kept) n->set_pending(std::move(maker));
   return true;
 }
 
+// The given maker in place of the one the row had, also when it is none.
+struct GivenMaker {
+  std::unique_ptr<kid_maker>& maker;
+  std::unique_ptr<kid_maker> operator()(kid_maker*) const { return std::move(maker); }
+};
+
 bool element::reuse_without_kids(const element& templ, std::unique_ptr<kid_maker>& maker,
                                  const std::vector<std::wstring>& then) const {
-  return ReuseWithoutKids(n_, templ.n_, maker, then.size(), [&](size_t i, const Name& a) {
+  return ReuseWithoutKids(n_, templ.n_, GivenMaker{maker}, false, then.size(), [&](size_t i, const Name& a) {
     return a == then[i] || EqualsNoCase(a, then[i]);
   });
 }
 
 bool reuse_without_kids(const element& e, const element& templ, std::unique_ptr<kid_maker>& maker,
                         const std::vector<attribute_key>& then) {
-  return ReuseWithoutKids(e.node(), templ.node(), maker, then.size(),
+  return ReuseWithoutKids(e.node(), templ.node(), GivenMaker{maker}, false, then.size(),
+                          [&](size_t i, const Name& a) { return a.stored() == then[i].stored(); });
+}
+
+bool reuse_without_kids(const element& e, const element& templ,
+                        const std::function<std::unique_ptr<kid_maker>(kid_maker* had)>& maker,
+                        const std::vector<attribute_key>& then) {
+  return ReuseWithoutKids(e.node(), templ.node(), maker, true, then.size(),
                           [&](size_t i, const Name& a) { return a.stored() == then[i].stored(); });
 }
 

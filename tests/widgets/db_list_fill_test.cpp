@@ -464,6 +464,47 @@ TEST_F(DbListFill, AColumnOfDoublesGivesTheUnitsOfItsTextsAndTheTotalRowAddsThem
   EXPECT_NE(bigSum, L"1056000000000133.2000") << "the exact sum has more digits than the type keeps";
 }
 
+// The total row of a column of whole numbers is what adding its cells' texts one by one
+// gives: exact while the sums stay small, rounded as it goes once they outgrow the
+// decimal type's digits, and with negative values and null cells among them.
+TEST_F(DbListFill, TheTotalRowOfWholeNumbersIsWhatAddingTheirTextsOneByOneGives) {
+  db_.Exec("create table counts(ID INTEGER PRIMARY KEY, Name VARCHAR(20), N BIGINT)");
+  const std::string page = R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>名称</td><td>数量</td></tr></table>
+<table><tr id="tpl"><td field="Name"></td><td field="N"></td></tr></table></body></html>)";
+  auto addedOneByOne = [](const element& list) {
+    decimal sum(0);
+    for (unsigned r = 1; r < list.children_count(); ++r)
+      if (const std::wstring t = list.child(r).child(1).text(); !t.empty()) sum += decimal::Parse(qv::WideToUtf8(t));
+    return sum.ToWString(0);
+  };
+  const char* sets[] = {
+      "(1, 'a', 3), (2, 'b', null), (3, 'c', -7), (4, 'd', 2147483648), (5, 'e', 0)",
+      "(1, 'a', 999999999999999999), (2, 'b', 1), (3, 'c', -1000000000000000000), (4, 'd', 5)",
+      // past 10^19 on the way: each text added rounds the sum to 19 digits
+      "(1, 'a', 9223372036854775807), (2, 'b', 9223372036854775807), (3, 'c', 7), (4, 'd', 5), "
+      "(5, 'e', -9223372036854775807), (6, 'f', 3)",
+      "(1, 'a', -9223372036854775807), (2, 'b', -9223372036854775807), (3, 'c', -9), (4, 'd', null)",
+  };
+  for (const char* values : sets) {
+    SCOPED_TRACE(values);
+    db_.Exec(std::string("delete from counts; insert into counts values") + values);
+    Load(page);
+    ASSERT_EQ(Call("#l", "xbind", {json::value("select ID, Name, N from counts order by ID"), json::value("")}),
+              json::value(true));
+    const element list = E("#l");
+    ASSERT_TRUE(list.child(list.children_count() - 1).kids_pending());
+    std::vector<long long> handed;
+    ASSERT_TRUE(htmlayout::db_list_behavior::EachFilledText(
+        list, 1, [](const std::wstring&) {}, [&](long long v) { handed.push_back(v); }));
+    EXPECT_FALSE(handed.empty()) << "the column hands its values";
+    sta_analysis::AppendTotalRow(list, E("#tpl"), 1, 2);
+    const std::wstring sum = list.child(list.children_count() - 1).child(1).text();
+    list.child(list.children_count() - 1).destroy();
+    EXPECT_EQ(sum, addedOneByOne(list));
+  }
+}
+
 // The rows of a fill that wait keep one handle on each cell of their template, to make
 // and measure themselves from, and say so while they are there: a caller keeping the
 // template's cells counts those and no other holder.
@@ -978,6 +1019,52 @@ TEST_F(DbListFill, RebindShowsWhatAFreshPageShows) {
   EXPECT_EQ(list.html(), fresh);
 }
 
+
+// Rows taken back while their cells still wait keep their makers, made over for the new
+// rows: each bind of the sequence (other rows, other order, more rows, fewer) shows what it
+// shows on a page just opened, and a row a window holds shows the row of its own bind.
+TEST_F(DbListFill, RowsTakenBackWaitingShowTheirNewRowsAndAHeldOneItsOwn) {
+  db_.Exec(
+      "create table t_rw(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Flag INT);"
+      "insert into t_rw values(1, '甲', 1), (2, null, 0), (3, '丙', 2), (4, '丁', 0), (5, '戊', 1), (6, 'F', 2)");
+  const std::string page =
+      R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">)"
+      R"(<tr class="header"><td>a</td><td>b</td><td>c</td></tr></table>)"
+      R"(<table><tr id="tpl"><td field="Name"></td><td field="Flag">-</td><td>k</td></tr></table></body></html>)";
+  const char* binds[] = {
+      "select ID, Name, Flag from t_rw where ID <= 3 order by ID",
+      "select ID, Name, Flag from t_rw order by ID desc",
+      "select ID, Name, Flag from t_rw where Flag > 0 order by Name",
+      "select ID, Name, Flag from t_rw where ID in (2, 6) order by ID",
+      "select ID, Name, Flag from t_rw order by ID",
+  };
+  auto freshRows = [&](const char* sql) {
+    Load(page);
+    EXPECT_EQ(Call("#l", "xbind", {json::value(sql), json::value("(Flag,yesno)")}), json::value(true));
+    std::vector<std::wstring> rows;
+    const element l = E("#l");
+    for (unsigned r = 1; r < l.children_count(); ++r) rows.push_back(l.child(r).html());
+    return rows;
+  };
+  std::vector<std::vector<std::wstring>> expected;
+  for (const char* sql : binds) expected.push_back(freshRows(sql));
+
+  Load(page);
+  const element l = E("#l");
+  element held;
+  std::size_t heldBind = 0;
+  for (std::size_t b = 0; b < std::size(binds); ++b) {
+    SCOPED_TRACE(binds[b]);
+    ASSERT_EQ(Call("#l", "xbind", {json::value(binds[b]), json::value("(Flag,yesno)")}), json::value(true));
+    ASSERT_EQ(l.children_count(), expected[b].size() + 1);
+    for (unsigned r = 1; r < l.children_count(); ++r) ASSERT_TRUE(l.child(r).kids_pending()) << r;
+    if (b == 1) held = l.child(2), heldBind = b;  // not read: it waits as it is taken out
+  }
+  for (unsigned r = 1; r < l.children_count(); ++r) EXPECT_EQ(l.child(r).html(), expected.back()[r - 1]) << r;
+  ASSERT_TRUE(held);
+  EXPECT_FALSE(held.parent());
+  EXPECT_EQ(held.html(), expected[heldBind][1]);
+}
 
 // Rows whose cells wait and were then made by the view go back to the next fill with
 // their cells, which the rows it makes next take: a rebind, a search, another page, each

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "app/binding/cell_format.h"
@@ -412,10 +413,12 @@ class PreviousRows {
       }
     return templ.clone();
   }
-  // The same for a row whose cells wait, its attributes templ's and then `then`.
-  static element NewWaitingRow(const element& list, const element& templ,
-                               std::unique_ptr<htmlayout::dom::kid_maker> maker,
-                               const std::vector<htmlayout::dom::attribute_key>& then) {
+  // The same for a row whose cells wait, its attributes templ's and then `then`; its
+  // maker from `maker` (htmlayout::dom::reuse_without_kids), which is given none for a clone.
+  static element NewWaitingRow(
+      const element& list, const element& templ,
+      const std::function<std::unique_ptr<htmlayout::dom::kid_maker>(htmlayout::dom::kid_maker*)>& maker,
+      const std::vector<htmlayout::dom::attribute_key>& then) {
     PreviousRows* p = current_;
     if (p && p->list_ == list)
       while (p->next_ < p->rows_.size()) {
@@ -426,7 +429,7 @@ class PreviousRows {
         }
         p->refused_.push_back(std::move(row));
       }
-    return templ.clone_without_kids(std::move(maker));
+    return templ.clone_without_kids(maker(nullptr));
   }
 
  private:
@@ -769,9 +772,21 @@ struct WaitingRows {
 
 namespace {
 
-class WaitingCells : public htmlayout::dom::kid_maker {
+class WaitingCells final : public htmlayout::dom::kid_maker {
  public:
   WaitingCells(std::shared_ptr<WaitingRows> rows, std::size_t index) : rows_(std::move(rows)), index_(index) {}
+  // The maker of a row that waits with `had`: `had` made over where it is one of these
+  // (null returned: the row keeps it), else a new one.
+  static std::unique_ptr<htmlayout::dom::kid_maker> For(htmlayout::dom::kid_maker* had,
+                                                        const std::shared_ptr<WaitingRows>& rows, std::size_t index) {
+    if (had && typeid(*had) == typeid(WaitingCells)) {
+      auto* cells = static_cast<WaitingCells*>(had);
+      cells->rows_ = rows;
+      cells->index_ = index;
+      return nullptr;
+    }
+    return std::make_unique<WaitingCells>(rows, index);
+  }
   void make(const element& e) override { rows_->Make(e, index_); }
   bool may_hold(std::wstring_view tag, std::wstring_view attr) const override {
     const auto& in = tag.empty() ? rows_->shape->attrs : rows_->shape->tags;
@@ -1573,10 +1588,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     }
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
-      element tr = waiting ? PreviousRows::NewWaitingRow(list, templ,
-                                                         std::make_unique<WaitingCells>(
-                                                             waiting, static_cast<std::size_t>(row.CurrentIndex())),
-                                                         rowAttrs)
+      const auto index = static_cast<std::size_t>(row.CurrentIndex());
+      element tr = waiting ? PreviousRows::NewWaitingRow(
+                                 list, templ,
+                                 [&](htmlayout::dom::kid_maker* had) { return WaitingCells::For(had, waiting, index); },
+                                 rowAttrs)
                            : PreviousRows::NewRow(list, templ);
       // Reversed, new rows go in front of the rows bound before, the header rows on top.
       htmlayout::dom::insert_row(
