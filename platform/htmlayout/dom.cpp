@@ -2191,6 +2191,42 @@ void insert_row(const element& e, const element& row, unsigned index, bool inert
   InsertKid(e, row, index, !inert || (row.node() && HoldsHandlers(row.node())));
 }
 
+std::vector<element> detach_kids_from(const element& e, unsigned from) {
+  std::vector<element> out;
+  Node* const p = e.node();
+  if (!p || p->text_node) return out;
+  IndexKids(p);
+  const unsigned count = p->elem_count();
+  if (count <= from) return out;
+  out.resize(count - from);
+  DocumentImpl* const doc = p->doc;
+  bool connected = false;  // as RemoveChild asks it, once for all: they share their parent
+  if (doc && !doc->attr_index.empty())
+    for (const Node* a = p; a && !connected; a = a->parent) connected = a == doc->root;
+  KidList& kids = p->kids();
+  // from the last: each is the last element kid, and where no text follows it, the last kid
+  for (unsigned n = count; n > from; --n) {
+    Node* child = e.child(n - 1).node();
+    out[n - 1 - from] = element(child);
+    const unsigned before = doc ? doc->tree_gen : 0;
+    const size_t at = PosOf(child);
+    if (at + 1 == kids.size() && kids[at] == child) {
+      kids.pop_back();
+    } else {
+      if (at < kids.size() && kids[at] == child) kids.erase(kids.begin() + at);
+      KidsChanged(p);
+    }
+    child->parent = nullptr;
+    TouchTree(doc);
+    if (doc) css::IndexRemoved(child, connected, before);
+    Note(p, 1);
+    Release(child);
+  }
+  // the kids' list changed: what a restyle of its kids reads is marked once
+  RestyleKids(p);
+  return out;
+}
+
 bool rows_may_have(const element& templ, std::span<const attribute_key> then, const std::wstring& property) {
   Node* t = templ.node();
   if (!t || t->text_node || !t->doc || !t->handlers().empty()) return true;

@@ -9,6 +9,7 @@
 
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/attribute_key.h"
+#include "platform/htmlayout/row_kids.h"
 #include "platform/htmlayout/impl.h"
 
 using htmlayout::Document;
@@ -223,6 +224,55 @@ TEST(HtmlDom, KeyedAttributeCallsAnswerAndChangeAsCallsByName) {
     }
     for (unsigned from : {0u, 1u, 3u, 9u})
       EXPECT_EQ(t.kids_marked(from, 0, name), htmlayout::dom::kids_marked(t, from, key));
+  }
+}
+
+// Kids taken out from a place on at once are what taking the last out one by one leaves
+// and gives: text between them stays, and what a look-up by attribute and a rule reading
+// the kids' places find afterwards is the same.
+TEST(HtmlDom, KidsTakenOutAtOnceAreThoseTakenOutOneByOne) {
+  const wchar_t* pages[] = {
+      L"<style>tr:last-child { color: red } tr:nth-child(2) { color: blue }</style>"
+      L"<table id=t><tr k=a><td>1</td></tr><tr k=b><td>2</td></tr><tr k=a><td>3</td></tr><tr k=c><td>4</td></tr>"
+      L"</table>",
+      L"<div id=t>x<p k=a>1</p> y <p k=b>2</p><p k=a>3</p>z</div>",
+      L"<div id=t></div>",
+  };
+  for (const wchar_t* page : pages) {
+    for (unsigned from = 0; from < 6; ++from) {
+      SCOPED_TRACE(testing::Message() << from);
+      Document one, all;
+      one.LoadHtmlW(page);
+      all.LoadHtmlW(page);
+      const element a = one.root().find_first(L"#t"), b = all.root().find_first(L"#t");
+      // the attribute's look-up index in use before
+      EXPECT_EQ(one.root().select_all(L"[k=a]").size(), all.root().select_all(L"[k=a]").size());
+      std::vector<element> taken;
+      for (unsigned n = a.children_count(); n > from; --n) {
+        element k = a.child(n - 1);
+        k.detach();
+        taken.insert(taken.begin(), k);
+      }
+      const std::vector<element> atOnce = htmlayout::dom::detach_kids_from(b, from);
+      ASSERT_EQ(atOnce.size(), taken.size());
+      for (std::size_t i = 0; i < taken.size(); ++i) {
+        EXPECT_EQ(atOnce[i].html(), taken[i].html());
+        EXPECT_FALSE(atOnce[i].parent());
+      }
+      EXPECT_EQ(b.html(), a.html());
+      EXPECT_EQ(b.children_count(), a.children_count());
+      EXPECT_EQ(all.root().select_all(L"[k=a]").size(), one.root().select_all(L"[k=a]").size());
+      for (unsigned i = 0; i < a.children_count(); ++i)
+        EXPECT_EQ(b.child(i).get_style_attribute(L"color"), a.child(i).get_style_attribute(L"color")) << i;
+      // put back, the kids take their places and styles again
+      for (std::size_t i = 0; i < taken.size(); ++i) {
+        a.append(taken[i]);
+        b.append(atOnce[i]);
+      }
+      EXPECT_EQ(b.html(), a.html());
+      for (unsigned i = 0; i < a.children_count(); ++i)
+        EXPECT_EQ(b.child(i).get_style_attribute(L"color"), a.child(i).get_style_attribute(L"color")) << i;
+    }
   }
 }
 

@@ -370,14 +370,7 @@ class PreviousRows {
       return;
     }
     from_ = static_cast<unsigned>(std::max(0, htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0)));
-    const unsigned count = list.children_count();
-    if (count > from_) rows_.reserve(count - from_);
-    for (unsigned n = count; n > from_; --n) {
-      element row = list.child(n - 1);
-      row.detach();
-      rows_.push_back(row);
-    }
-    std::reverse(rows_.begin(), rows_.end());
+    rows_ = htmlayout::dom::detach_kids_from(list, from_);
     if (from_ == 0) list.set_text(L"");
     current_ = this;
   }
