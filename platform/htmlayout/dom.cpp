@@ -1823,12 +1823,17 @@ static bool SameAsCloneOf(const Node* e, const Node* m, int handles, std::span<c
   const size_t own = m->attrs.size();
   if (e->attrs.size() < own) return false;
   if (!e->attrs.shares_with(m->attrs)) {
+    // the values that wait given once, as a read of the first would give them all
+    if (own) (void)m->attrs.begin();
+    (void)e->attrs.begin();
     for (size_t i = 0; i < own; ++i)
-      if (!(e->attrs[i].first == m->attrs[i].first) || !(e->attrs[i].second == m->attrs[i].second)) return false;
+      if (const Attr &a = e->attrs.raw(i), &b = m->attrs.raw(i); !(a.first == b.first) || !(a.second == b.second))
+        return false;
     for (size_t i = own; i < e->attrs.size(); ++i) {
-      const std::wstring_view name(e->attrs[i].first);
+      const std::wstring& name = e->attrs.raw(i).first.str();
       bool named = false;
-      for (const std::wstring_view x : extra) named = named || x == name;
+      for (const std::wstring_view x : extra)
+        named = named || (x.size() == name.size() && std::wmemcmp(x.data(), name.data(), x.size()) == 0);
       if (!named) return false;
     }
   }

@@ -329,7 +329,8 @@ bool KeepsCellsOf(const element& row, const element& model, unsigned held = 0) {
 void CollectTiles(const element& e, std::vector<std::pair<element, const wchar_t*>>& out) {
   for (unsigned i = 0, n = e.children_count(); i < n; ++i) {
     element c = e.child(i);
-    if (const wchar_t* field = c.get_attribute(L"field")) out.emplace_back(c, field);
+    static const htmlayout::dom::attribute_key kField(L"field");
+    if (const wchar_t* field = htmlayout::dom::get_attribute(c, kField)) out.emplace_back(c, field);
     CollectTiles(c, out);
   }
 }

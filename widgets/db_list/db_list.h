@@ -90,6 +90,9 @@ class db_list_behavior : public behavior {
     std::shared_ptr<const dblist::BindText> last_bind_text;
     // What the last fill took from its statement and columns alone (list_internal.h).
     std::shared_ptr<dblist::FillNames> fill_names;
+    // The template's bound field names in UTF-8 as the last bind read them, each with its
+    // text as the cell kept it: a bind of the same template converts none again.
+    std::vector<std::pair<std::wstring, std::string>> bound_names;
     // What the last fill worked out from its template and the sheets (list_internal.h).
     std::shared_ptr<const dblist::TemplateShape> template_shape;
     // The last fill's reply, which its rows whose cells wait read, while one of them is left.

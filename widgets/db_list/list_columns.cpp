@@ -378,7 +378,14 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     std::vector<std::string> fromTemplate;
     if (layout.visible.empty()) {
       fromTemplate.reserve(boundNames.size());
-      for (const wchar_t* name : boundNames) fromTemplate.push_back(qv::WideToUtf8(name));
+      // as the last bind converted them where the cells name the same
+      std::vector<std::pair<std::wstring, std::string>>& known = q.bound_names;
+      for (std::size_t i = 0; i < boundNames.size(); ++i) {
+        if (i >= known.size()) known.emplace_back();
+        if (known[i].second.empty() || known[i].first != boundNames[i])
+          known[i] = {boundNames[i], qv::WideToUtf8(boundNames[i])};
+        fromTemplate.push_back(known[i].second);
+      }
     }
     const std::vector<std::string>& visible = layout.visible.empty() ? fromTemplate : layout.visible;
     const std::vector<std::string>& hidden = layout.hidden;
