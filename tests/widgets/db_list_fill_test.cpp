@@ -1066,6 +1066,37 @@ TEST_F(DbListFill, RowsTakenBackWaitingShowTheirNewRowsAndAHeldOneItsOwn) {
   EXPECT_EQ(held.html(), expected[heldBind][1]);
 }
 
+// A template whose cells name other fields since the last bind binds them, as a page just
+// opened with that template does: the names read from its cells are not the last bind's.
+TEST_F(DbListFill, ATemplatesCellsRenamedSinceTheLastBindBindTheirNewFields) {
+  db_.Exec(
+      "create table t_rn(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Code VARCHAR(20), Flag INT);"
+      "insert into t_rn values(1, '甲', 'A1', 1), (2, '乙', 'B2', 0)");
+  auto page = [](const char* first, const char* second) {
+    return std::string(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpls > tr">)") +
+           R"(<tr class="header"><td>a</td><td>b</td></tr></table><table id="tpls"><tr><td field=")" + first +
+           R"("></td><td field=")" + second + R"("></td></tr></table></body></html>)";
+  };
+  const json::value sql("select ID, Name, Code, Flag from t_rn order by ID");
+  const std::pair<const char*, const char*> names[] = {{"Name", "Code"}, {"Code", "Flag"}, {"Flag", "Name"}};
+  Load(page("Name", "Code"));
+  const std::unique_ptr<htmlayout::Document> kept = std::move(doc_);
+  const element l = kept->root().find_first(L"#l");
+  for (const auto& [first, second] : names) {
+    SCOPED_TRACE(first);
+    const element tpl = kept->root().find_first(L"#tpls > tr");
+    tpl.child(0).set_attribute(L"field", qv::Utf8ToWide(first));
+    tpl.child(1).set_attribute(L"field", qv::Utf8ToWide(second));
+    json::value r;
+    l.xcall("xbind", {sql, json::value("")}, &r);
+    ASSERT_EQ(r, json::value(true));
+    Load(page(first, second));
+    ASSERT_EQ(Call("#l", "xbind", {sql, json::value("")}), json::value(true));
+    ASSERT_EQ(l.children_count(), E("#l").children_count());
+    for (unsigned i = 1; i < l.children_count(); ++i) EXPECT_EQ(l.child(i).text(), E("#l").child(i).text()) << i;
+  }
+}
+
 // Rows whose cells wait and were then made by the view go back to the next fill with
 // their cells, which the rows it makes next take: a rebind, a search, another page, each
 // after the user typed into, marked or kept hold of cells shown, shows what the same bind
