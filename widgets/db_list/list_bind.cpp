@@ -505,7 +505,9 @@ struct WaitingRows {
   bool byPosition = false;   // every written cell found by its place among them
   // by position: the fields written into each cell, in the fill's order (a list's width
   // is measured cell by cell, and a row holds tens of fields)
-  std::vector<std::vector<std::size_t>> fieldsOfCell;
+  // (cell k's from cellFields[cellFieldsFrom[k]] to cellFields[cellFieldsFrom[k + 1]]: one
+  // block for them all)
+  std::vector<std::size_t> cellFieldsFrom, cellFields;
 
   WaitingRows() = default;
   WaitingRows(const WaitingRows&) = delete;
@@ -575,12 +577,21 @@ struct WaitingRows {
     for (unsigned i = 0, n = templ.children_count(); i < n; ++i) templCells.push_back(templ.child(i));
     const std::size_t kidCount = templCells.size();
     byPosition = true;
-    fieldsOfCell.assign(kidCount, {});
+    auto written = [&](std::size_t f) {
+      return columnOf[f] >= 0 && cellIndex[f] >= 0 && static_cast<std::size_t>(cellIndex[f]) < kidCount;
+    };
+    cellFieldsFrom.assign(kidCount + 1, 0);
     for (std::size_t f = 0; f < fields.size(); ++f) {
       if (columnOf[f] >= 0 && cellIndex[f] < 0) byPosition = false;
-      if (columnOf[f] >= 0 && cellIndex[f] >= 0 && static_cast<std::size_t>(cellIndex[f]) < kidCount)
-        fieldsOfCell[static_cast<std::size_t>(cellIndex[f])].push_back(f);
+      if (written(f)) ++cellFieldsFrom[static_cast<std::size_t>(cellIndex[f]) + 1];
     }
+    for (std::size_t k = 0; k < kidCount; ++k) cellFieldsFrom[k + 1] += cellFieldsFrom[k];
+    cellFields.assign(cellFieldsFrom[kidCount], 0);
+    // each cell's start moved past its fields as they are placed, then back
+    for (std::size_t f = 0; f < fields.size(); ++f)
+      if (written(f)) cellFields[cellFieldsFrom[static_cast<std::size_t>(cellIndex[f])]++] = f;
+    for (std::size_t k = kidCount; k > 0; --k) cellFieldsFrom[k] = cellFieldsFrom[k - 1];
+    cellFieldsFrom[0] = 0;
   }
 
   // Puts the cursor back where it stood (past the last row when it was there): rows are
@@ -691,7 +702,8 @@ struct WaitingRows {
   // text in `out`: as Make, of the cell's fields the last that writes one.
   bool CellText(db::RowCursor& row, TransformRowRecord& rec, unsigned cellPos, std::wstring& out) {
     bool written = false;
-    for (const std::size_t f : fieldsOfCell[cellPos]) {
+    for (std::size_t i = cellFieldsFrom[cellPos]; i < cellFieldsFrom[cellPos + 1]; ++i) {
+      const std::size_t f = cellFields[i];
       if (!FieldText(row, rec, f)) continue;
       written = true;
       out.swap(text);  // both buffers kept: FieldText starts its own afresh
@@ -1271,11 +1283,18 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
   q.waiting_rows.reset();
   db::ListStatement built;
   const db::ListStatement* text = nullptr;
-  std::string sql;  // the rows' text, less the columns the window withholds
+  // the rows' text, less the columns the window withholds: the statement's own where it
+  // withholds none and pages on no server, not copied
+  std::string ownSql;
+  const std::string* sqlText = nullptr;
   try {
     text = &StatementText(q, false, built);
-    sql = text->sql;
-    LeaveOutColumns(list, sql);
+    sqlText = &text->sql;
+    if (htmlayout::dom::has_attribute(list, Names().left_out)) {
+      ownSql = text->sql;
+      LeaveOutColumns(list, ownSql);
+      sqlText = &ownSql;
+    }
   } catch (const soci::soci_error& e) {
     result = ErrorResult(e);
     list.update();
@@ -1287,7 +1306,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     list.update();
     return false;
   }
-  if (sql.empty()) {
+  if (sqlText->empty()) {
     list.update();
     result = json::value(false);
     return false;
@@ -1329,12 +1348,16 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
   const int fixedRows = htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0);
   try {
     soci::session& session = ListSession(list);
-    AddPagingText(sql, list, q);
+    if (q.mode == Paged && q.page_size > 0 && sqlText != &ownSql) {
+      ownSql = *sqlText;
+      sqlText = &ownSql;
+    }
+    AddPagingText(ownSql, list, q);
     CAnyTypeHolderList holders;
     auto st = std::make_unique<soci::statement>(session);
     db::BindListValues(*st, holders, ls);
     st->alloc();
-    st->prepare(sql);
+    st->prepare(*sqlText);
     st->define_and_bind();
     auto cursor = std::make_unique<db::RowCursor>(session, std::move(st));
     db::RowCursor& row = *cursor;
@@ -1537,8 +1560,9 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       waiting->selectors.reserve(fields.size());
       for (std::size_t f = 0; f < fields.size(); ++f)
         waiting->selectors.push_back(cellIndex[f] < 0 ? L"[field=" + Quote(fields[f]) + L"]" : std::wstring());
-      waiting->cellIndex = cellIndex;
-      waiting->columnOf = columnOf;
+      // the fill's own go with them: no row made at once reads them from here on
+      waiting->cellIndex = std::move(cellIndex);
+      waiting->columnOf = std::move(columnOf);
       waiting->fns = tf.fns;
       waiting->fns.resize(fields.size(), nullptr);
       waiting->intos = tf.intos;
