@@ -65,6 +65,11 @@ void remove_attribute(const element& e, const attribute_key& name);
 // e.kids_marked(from, 0, name.str()) by key.
 std::vector<element> kids_marked(const element& e, unsigned from, const attribute_key& name);
 
+// The attribute `name` of e's first `room` element kids, by key, into out (null where a
+// kid has none): what get_attribute of child(i) gives each. Returns the count of e's
+// element kids.
+unsigned kids_attribute(const element& e, const attribute_key& name, const wchar_t** out, unsigned room);
+
 // Whether a value of the i-th name of `uses` on e can wait for a tail: a `data-` name
 // that no selector of e's sheets reads, no lookup index is kept by and no behavior reads.
 // Asked again once the sheets or indexes change: a name read since never waits.

@@ -1479,15 +1479,18 @@ static const Attr* KeyedAttr(const Node* n, const std::wstring* key, size_t& at)
   return nullptr;
 }
 
-const wchar_t* get_attribute(const element& e, const attribute_key& name) {
-  const Node* n = e.node();
-  if (!n) return nullptr;
+static const wchar_t* KeyedValue(const Node* n, const std::wstring* key) {
   size_t at = 0;
-  const Attr* a = KeyedAttr(n, name.stored(), at);
+  const Attr* a = KeyedAttr(n, key, at);
   if (!a) return nullptr;
   if (a->second.waiting()) n->attrs.Settle();
   const std::wstring_view v = n->attrs.raw(at).second;
   return v.data() ? v.data() : L"";
+}
+
+const wchar_t* get_attribute(const element& e, const attribute_key& name) {
+  const Node* n = e.node();
+  return n ? KeyedValue(n, name.stored()) : nullptr;
 }
 
 bool has_attribute(const element& e, const attribute_key& name) {
@@ -1543,6 +1546,18 @@ std::vector<element> kids_marked(const element& e, unsigned from, const attribut
     }
   }
   return out;
+}
+
+unsigned kids_attribute(const element& e, const attribute_key& name, const wchar_t** out, unsigned room) {
+  const Node* n = e.node();
+  if (!n) return 0;
+  unsigned at = 0;
+  for (const Node* k : n->element_kids()) {
+    if (k->text_node) continue;
+    if (at < room) out[at] = KeyedValue(k, name.stored());
+    ++at;
+  }
+  return at;
 }
 
 bool attribute_can_wait(const element& e, const attribute_key& name, name_uses& uses, size_t i) {
@@ -2210,15 +2225,16 @@ std::vector<element> detach_kids_from(const element& e, unsigned from) {
     for (const Node* a = p; a && !connected; a = a->parent) connected = a == doc->root;
   KidList& kids = p->kids();
   // from the last: each is the last element kid, and where no text follows it, the last kid
-  for (unsigned n = count; n > from; --n) {
-    Node* child = e.child(n - 1).node();
-    out[n - 1 - from] = element(child);
+  unsigned left = count;
+  for (size_t at = kids.size(); at-- > 0 && left > from;) {
+    Node* child = kids[at];
+    if (child->text_node) continue;
+    out[--left - from] = element(child);
     const unsigned before = doc ? doc->tree_gen : 0;
-    const size_t at = PosOf(child);
-    if (at + 1 == kids.size() && kids[at] == child) {
+    if (at + 1 == kids.size()) {
       kids.pop_back();
     } else {
-      if (at < kids.size() && kids[at] == child) kids.erase(kids.begin() + at);
+      kids.erase(kids.begin() + at);
       KidsChanged(p);
     }
     child->parent = nullptr;

@@ -224,6 +224,16 @@ TEST(HtmlDom, KeyedAttributeCallsAnswerAndChangeAsCallsByName) {
     }
     for (unsigned from : {0u, 1u, 3u, 9u})
       EXPECT_EQ(t.kids_marked(from, 0, name), htmlayout::dom::kids_marked(t, from, key));
+    for (const element& e : els)
+      for (unsigned room : {0u, 2u, 8u}) {
+        const wchar_t* got[8] = {};
+        EXPECT_EQ(htmlayout::dom::kids_attribute(e, key, got, room), e.children_count());
+        for (unsigned i = 0; i < std::min(room, e.children_count()); ++i) {
+          const wchar_t* byName = e.child(i).get_attribute(name);
+          ASSERT_EQ(byName == nullptr, got[i] == nullptr) << i;
+          if (byName) EXPECT_EQ(std::wstring(byName), std::wstring(got[i])) << i;
+        }
+      }
   }
 }
 

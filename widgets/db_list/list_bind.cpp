@@ -994,12 +994,11 @@ void CollectFieldCells(const element& e, std::vector<std::pair<element, const wc
 // Each field's first cell among row's cells, by their `field`, in one pass over them;
 // -1 where no cell names it.
 std::vector<long> FirstCellsByField(const element& row, const std::vector<std::wstring>& fields) {
-  const unsigned count = row.children_count();
   // A row of a few cells: each name compared where its cell keeps it, no table made.
   constexpr unsigned kFew = 16;
+  const wchar_t* names[kFew];
+  const unsigned count = htmlayout::dom::kids_attribute(row, Names().field, names, kFew);
   if (count <= kFew) {
-    const wchar_t* names[kFew];
-    for (unsigned i = 0; i < count; ++i) names[i] = htmlayout::dom::get_attribute(row.child(i), Names().field);
     std::vector<long> cells(fields.size(), -1);
     for (std::size_t f = 0; f < fields.size(); ++f)
       for (unsigned i = 0; i < count; ++i)
