@@ -1183,6 +1183,41 @@ TEST_F(DbListFill, RowsMadeInViewAndTakenBackShowWhatAFreshPageShows) {
 // the sequence sends and shows what the same bind on a page just opened does. The pages
 // just opened take the texts the pages before them built where their binds are the same,
 // so they must tell the same values apart as one list does.
+// A bind of the statement and values its list's last bind passed keeps the list's query
+// as set then, unless something set it otherwise since (an attach, a page bound on the
+// server): the query is the bind's own, as an export and the next page read it.
+TEST_F(DbListFill, ABindAgainAfterTheQueryWasSetOtherwiseTakesItsOwnQuery) {
+  db_.Exec(
+      "create table t_aq(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Flag INT);"
+      "insert into t_aq values(1, '甲', 1), (2, '乙', 0), (3, '丙', 1)");
+  Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>a</td><td>b</td></tr></table>
+<table><tr id="tpl"><td field="Name"></td><td field="Flag"></td></tr></table></body></html>)");
+  const json::value sql("select ID, Name, Flag from t_aq where ID > ? order by ID");
+  const char* kOther = "select ID, Name, Flag from t_aq order by ID desc";
+  struct Between {
+    const char* name;
+    std::function<void()> set;
+  } between[] = {
+      {"nothing", [] {}},
+      {"an attach", [&] { Call("#l", "attach", {json::value(kOther)}); }},
+      {"a page bound on the server", [&] { Call("#l", "new_page_bind", {json::value(kOther), json::value(9)}); }},
+      {"a bind of other values", [&] { Call("#l", "xbind", {sql, json::value(""), json::value(2)}); }},
+  };
+  for (const Between& b : between) {
+    SCOPED_TRACE(b.name);
+    ASSERT_EQ(Call("#l", "xbind", {sql, json::value(""), json::value(1)}), json::value(true));
+    b.set();
+    ASSERT_EQ(Call("#l", "xbind", {sql, json::value(""), json::value(1)}), json::value(true));
+    const auto* q = htmlayout::db_list_behavior::GetQueryParams(E("#l"));
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->statement, sql.to_utf8());
+    ASSERT_EQ(q->values.size(), 1u);
+    EXPECT_EQ(q->values[0], json::value(1));
+    EXPECT_EQ(E("#l").children_count(), 3u);
+  }
+}
+
 TEST_F(DbListFill, ABindAfterOtherValuesSendsAndShowsWhatAFreshPageDoes) {
   db_.Exec(
       "create table t_bv(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Flag INT);"

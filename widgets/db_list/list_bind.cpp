@@ -1145,9 +1145,11 @@ bool SameValue(const json::value& a, const json::value& b);
 
 bool db_list_behavior::SetQuery(const element& list, query_params& q, const json::value& statement,
                                 ListBindMode mode, int firstValue, const std::vector<json::value>& argv,
-                                json::value& result, bool* mayRepeat) {
+                                json::value& result, bool* mayRepeat,
+                                const std::shared_ptr<const BindText>& from) {
+  const bool asLast = from && q.query_text == from;
   // A window querying again passes the same text: compared, not converted again.
-  if (!statement.is_string() || !qv::SameAsWideToUtf8(statement.get_chars(), q.statement))
+  if (!asLast && (!statement.is_string() || !qv::SameAsWideToUtf8(statement.get_chars(), q.statement)))
     q.statement = statement.to_utf8();
   q.mode = mode;
   q.page_index = 0;
@@ -1158,22 +1160,24 @@ bool db_list_behavior::SetQuery(const element& list, query_params& q, const json
   q.value_count = std::max(0, argc - firstValue);
   // the values of the last bind, where the same, kept rather than copied again
   bool same = q.values.size() == static_cast<std::size_t>(q.value_count);
-  for (int i = firstValue; same && i < argc; ++i)
+  for (int i = firstValue; same && !asLast && i < argc; ++i)
     same = SameValue(q.values[static_cast<std::size_t>(i - firstValue)], argv[static_cast<std::size_t>(i)]);
   if (!same) {
     q.values.clear();
     for (int i = firstValue; i < argc; ++i) q.values.push_back(argv[static_cast<std::size_t>(i)]);
   }
+  q.query_text = from;
   return CountRows(list, q, result, mayRepeat);
 }
 
 bool db_list_behavior::SetQueryWithRetry(const element& list, query_params& q, const json::value& statement,
                                          ListBindMode mode, int firstValue,
-                                         const std::vector<json::value>& argv, json::value& result) {
+                                         const std::vector<json::value>& argv, json::value& result,
+                                         const std::shared_ptr<const BindText>& from) {
   bool mayRepeat = false;
-  if (SetQuery(list, q, statement, mode, firstValue, argv, result, &mayRepeat)) return true;
+  if (SetQuery(list, q, statement, mode, firstValue, argv, result, &mayRepeat, from)) return true;
   if (!mayRepeat || IsConfigList(list) || !ReconnectDb()) return false;
-  return SetQuery(list, q, statement, mode, firstValue, argv, result, nullptr);
+  return SetQuery(list, q, statement, mode, firstValue, argv, result, nullptr, from);
 }
 
 namespace {
@@ -1250,6 +1254,7 @@ bool db_list_behavior::CountRows(const element& list, query_params& q, json::val
 void db_list_behavior::SetServerPagedQuery(const json::value& statement, query_params& q, const element& list,
                                            const std::vector<json::value>& argv) {
   q.statement = statement.to_utf8();
+  q.query_text.reset();
   q.value_count = std::max(0, static_cast<int>(argv.size()) - 1);
   q.mode = Paged;
   q.page_count = 0;
@@ -2054,11 +2059,15 @@ void BindAll(const element& list, const std::vector<json::value>& argv, json::va
   std::shared_ptr<const BindText> text;
   if (RefusedValues(*q, argv, firstValue, BindCounts(argv[0], mode), result, text)) return;
   const BindTextScope scope(*q);
+  // the texts match the statement and the values from firstValue on (RefusedValues)
+  const std::shared_ptr<const BindText> matched =
+      firstValue >= 1 && static_cast<std::size_t>(firstValue) <= argv.size() ? text : nullptr;
   q->bind_text = std::move(text);
   ShowWaitCursor();
   // A bind that gets past its count always ends in UpdatePagerButtons, which sets the page.
   q->page_shown_after_fill = true;
-  const bool counted = db_list_behavior::SetQueryWithRetry(list, *q, argv[0], mode, firstValue, argv, result);
+  const bool counted =
+      db_list_behavior::SetQueryWithRetry(list, *q, argv[0], mode, firstValue, argv, result, matched);
   q->page_shown_after_fill = false;
   if (!counted) {
     RestoreCursor();
