@@ -2211,6 +2211,17 @@ void insert_row(const element& e, const element& row, unsigned index, bool inert
   InsertKid(e, row, index, !inert || (row.node() && HoldsHandlers(row.node())));
 }
 
+std::vector<element> element_kids(const element& e) {
+  std::vector<element> out;
+  Node* const n = e.node();
+  if (!n) return out;
+  IndexKids(n);
+  out.reserve(n->elem_count());
+  for (Node* k : n->kids())
+    if (!k->text_node) out.emplace_back(k);
+  return out;
+}
+
 std::vector<element> detach_kids_from(const element& e, unsigned from) {
   std::vector<element> out;
   Node* const p = e.node();

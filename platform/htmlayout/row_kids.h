@@ -38,6 +38,10 @@ bool rows_may_have(const element& templ, std::span<const attribute_key> then, co
 // attributes or style lists it as for any element.
 void insert_row(const element& e, const element& row, unsigned index, bool inert);
 
+// e's element kids, in their order: child(i) for each i below children_count(), in one
+// pass over the kids' list.
+std::vector<element> element_kids(const element& e);
+
 // e's element kids from `from` on taken out, in their order: what e.child(n - 1).detach()
 // for n from the count down to from + 1 does, the kids' list told once that it changed.
 std::vector<element> detach_kids_from(const element& e, unsigned from);

@@ -257,6 +257,11 @@ TEST(HtmlDom, KidsTakenOutAtOnceAreThoseTakenOutOneByOne) {
       const element a = one.root().find_first(L"#t"), b = all.root().find_first(L"#t");
       // the attribute's look-up index in use before
       EXPECT_EQ(one.root().select_all(L"[k=a]").size(), all.root().select_all(L"[k=a]").size());
+      {
+        std::vector<element> byIndex;
+        for (unsigned i = 0; i < b.children_count(); ++i) byIndex.push_back(b.child(i));
+        EXPECT_EQ(htmlayout::dom::element_kids(b), byIndex) << "the element kids in one pass";
+      }
       std::vector<element> taken;
       for (unsigned n = a.children_count(); n > from; --n) {
         element k = a.child(n - 1);

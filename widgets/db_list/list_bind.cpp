@@ -572,9 +572,7 @@ struct WaitingRows {
 
   // Whether every written cell is found by its place among the template's cells.
   void NotePlaces() {
-    templCells.clear();
-    templCells.reserve(templ.children_count());
-    for (unsigned i = 0, n = templ.children_count(); i < n; ++i) templCells.push_back(templ.child(i));
+    templCells = htmlayout::dom::element_kids(templ);
     const std::size_t kidCount = templCells.size();
     byPosition = true;
     auto written = [&](std::size_t f) {
@@ -983,8 +981,7 @@ class FirstPlaceByName {
 // The td elements below e that name a field, with the name, as e.select_all(L"td[field]")
 // finds them (every level, in the page's order), without the selector's walk.
 void CollectFieldCells(const element& e, std::vector<std::pair<element, const wchar_t*>>& out) {
-  for (unsigned i = 0, n = e.children_count(); i < n; ++i) {
-    element c = e.child(i);
+  for (const element& c : htmlayout::dom::element_kids(e)) {
     if (c.tag_is(L"td"))
       if (const wchar_t* name = htmlayout::dom::get_attribute(c, Names().field)) out.emplace_back(c, name);
     CollectFieldCells(c, out);
@@ -1807,10 +1804,8 @@ unsigned db_list_behavior::TemplateCellHolds(const element& list, const element&
   const query_params* q = GetQueryParams(list);
   if (!q || !templ) return 0;
   const std::shared_ptr<WaitingRows> rows = q->waiting_rows.lock();
-  if (!rows || rows->templ != templ || rows->templCells.size() != templ.children_count()) return 0;
-  for (unsigned i = 0; i < rows->templCells.size(); ++i)
-    if (rows->templCells[i] != templ.child(i)) return 0;
-  return 1;
+  if (!rows || rows->templ != templ) return 0;
+  return rows->templCells == htmlayout::dom::element_kids(templ) ? 1 : 0;
 }
 
 void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) {

@@ -362,14 +362,14 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     const ParsedColumns& layout = parsed ? *parsed : kNone;
     // The template's bound cells in their order, with their field names as stored: read
     // in one pass over its cells before anything is marked.
-    const unsigned cellCount = templ.children_count();
+    std::vector<element> cells = htmlayout::dom::element_kids(templ);
+    const std::size_t cellCount = cells.size();
     std::vector<element> boundCells;
     std::vector<const wchar_t*> boundNames;
     boundCells.reserve(cellCount);
     boundNames.reserve(cellCount);
     fields.reserve(fields.size() + cellCount + 1);
-    for (unsigned i = 0, n = cellCount; i < n; ++i) {
-      element c = templ.child(i);
+    for (element& c : cells) {
       const wchar_t* name = htmlayout::dom::get_attribute(c, Names().field);
       if (!name || htmlayout::dom::has_attribute(c, Names().not_bind)) continue;
       boundCells.push_back(std::move(c));
