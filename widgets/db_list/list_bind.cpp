@@ -1095,7 +1095,33 @@ void SetListStatusOn(const element& list, const wchar_t* name, int value, const 
 }  // namespace
 
 void db_list_behavior::SetListStatus(const element& list, const char* name, int value) {
-  // A status name is short ASCII: it and its "_value" made in place, not on the heap.
+  // The label showing it, found outside the list's rows by the selector the list names.
+  auto show = [&](const wchar_t* sel) {
+    if (!sel) return;
+    // a list never bound gets no query state from its status alone
+    auto* q = static_cast<query_params*>(list.get_expando(&kQueryParamsKey));
+    const std::wstring full = std::wstring(kNotInList) + sel;
+    element target = q ? FindOutsideKept(list, *q, full) : FindOutsideRows(list, full);
+    if (target) target.set_value(json::value(value));
+  };
+  // The statuses every bind sets: their two names looked up once.
+  struct Known {
+    const char* name;
+    htmlayout::dom::attribute_key label, value;
+  };
+  static const Known kKnown[] = {
+      {"selected_count", htmlayout::dom::attribute_key(L"selected_count"),
+       htmlayout::dom::attribute_key(L"selected_count_value")},
+      {"total_count", htmlayout::dom::attribute_key(L"total_count"), htmlayout::dom::attribute_key(L"total_count_value")},
+      {"total_page", htmlayout::dom::attribute_key(L"total_page"), htmlayout::dom::attribute_key(L"total_page_value")},
+      {"current_page", htmlayout::dom::attribute_key(L"current_page"),
+       htmlayout::dom::attribute_key(L"current_page_value")}};
+  for (const Known& k : kKnown)
+    if (std::strcmp(name, k.name) == 0) {
+      htmlayout::dom::set_attribute(list, k.value, DecimalText(value));
+      return show(htmlayout::dom::get_attribute(list, k.label));
+    }
+  // Another status name is short ASCII: it and its "_value" made in place, not on the heap.
   static constexpr std::wstring_view kValue = L"_value";
   wchar_t room[48];
   std::wstring converted;
@@ -1114,13 +1140,7 @@ void db_list_behavior::SetListStatus(const element& list, const char* name, int 
     valueName = converted;
   }
   list.set_attribute(valueName, DecimalText(value));
-  if (const wchar_t* sel = list.get_attribute(wname)) {
-    // a list never bound gets no query state from its status alone
-    auto* q = static_cast<query_params*>(list.get_expando(&kQueryParamsKey));
-    const std::wstring full = std::wstring(kNotInList) + sel;
-    element target = q ? FindOutsideKept(list, *q, full) : FindOutsideRows(list, full);
-    if (target) target.set_value(json::value(value));
-  }
+  show(list.get_attribute(wname));
 }
 
 void db_list_behavior::ClearCascadeViews(const element& list) {
