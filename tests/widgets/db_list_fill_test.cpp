@@ -1183,6 +1183,35 @@ TEST_F(DbListFill, RowsMadeInViewAndTakenBackShowWhatAFreshPageShows) {
 // the sequence sends and shows what the same bind on a page just opened does. The pages
 // just opened take the texts the pages before them built where their binds are the same,
 // so they must tell the same values apart as one list does.
+// Each status goes on the list as "<name>_value" and on the label the list names for it,
+// the statuses every bind sets as any other.
+TEST_F(DbListFill, EachStatusIsWrittenOnTheListAndShownOnItsLabel) {
+  Load(R"(<html><body><span id="sc">-</span><span id="tc">-</span><span id="tp">-</span><span id="cp">-</span>)"
+       R"(<span id="ot">-</span><table class="listview" id="l" selected_count="#sc" total_count="#tc" )"
+       R"(total_page="#tp" current_page="#cp" other_status="#ot"></table><table class="listview" id="bare"></table>)"
+       R"(</body></html>)");
+  const std::pair<const char*, const char*> statuses[] = {{"selected_count", "#sc"},
+                                                          {"total_count", "#tc"},
+                                                          {"total_page", "#tp"},
+                                                          {"current_page", "#cp"},
+                                                          {"other_status", "#ot"}};
+  int value = 7;
+  for (const auto& [name, label] : statuses) {
+    SCOPED_TRACE(name);
+    const std::wstring attr = qv::Utf8ToWide(name) + L"_value";
+    htmlayout::db_list_behavior::SetListStatus(E("#l"), name, value);
+    EXPECT_EQ(E("#l").get_attribute(attr, L""), std::to_wstring(value));
+    EXPECT_EQ(E(label).text(), std::to_wstring(value));
+    htmlayout::db_list_behavior::SetListStatus(E("#l"), name, -value);
+    EXPECT_EQ(E("#l").get_attribute(attr, L""), std::to_wstring(-value));
+    EXPECT_EQ(E(label).text(), std::to_wstring(-value));
+    // a list naming no label keeps the value alone
+    htmlayout::db_list_behavior::SetListStatus(E("#bare"), name, value);
+    EXPECT_EQ(E("#bare").get_attribute(attr, L""), std::to_wstring(value));
+    ++value;
+  }
+}
+
 // A bind of the statement and values its list's last bind passed keeps the list's query
 // as set then, unless something set it otherwise since (an attach, a page bound on the
 // server): the query is the bind's own, as an export and the next page read it.
