@@ -162,10 +162,11 @@ element FindTemplate(const element& list, const wchar_t* sel) {
     std::wstring tag(tagAsWritten);
     for (wchar_t& c : tag)
       if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
-    auto isTag = [&](const element& e) { return e.tag() == tag; };
+    auto isTag = [&](const element& e) { return e.tag_is(tag); };
     const element& e = kept->templ;
     const element parent = e.parent();
-    const wchar_t* parentId = parent ? parent.get_attribute(L"id") : nullptr;
+    static const htmlayout::dom::attribute_key kId(L"id");
+    const wchar_t* parentId = parent ? htmlayout::dom::get_attribute(parent, kId) : nullptr;
     bool first = e.is_connected() && e.document() == list.document() && isTag(e) && parentId && id == parentId;
     for (element before = e.prev_sibling(); first && before; before = before.prev_sibling()) first = !isTag(before);
     if (first) return e;

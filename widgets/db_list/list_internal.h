@@ -53,7 +53,7 @@ void RestoreCursor();
 // the selector's look-up (tags are kept in lower case).
 inline element FirstRow(const element& list) {
   element first = list.child(0);
-  return first && first.tag() == L"tr" ? first : element();
+  return first && first.tag_is(L"tr") ? first : element();
 }
 
 // FirstRow when it is of class "header", as ":root > tr:first-child.header" finds it.
