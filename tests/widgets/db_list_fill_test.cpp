@@ -485,6 +485,9 @@ TEST_F(DbListFill, TheTotalRowOfWholeNumbersIsWhatAddingTheirTextsOneByOneGives)
       "(1, 'a', 9223372036854775807), (2, 'b', 9223372036854775807), (3, 'c', 7), (4, 'd', 5), "
       "(5, 'e', -9223372036854775807), (6, 'f', 3)",
       "(1, 'a', -9223372036854775807), (2, 'b', -9223372036854775807), (3, 'c', -9), (4, 'd', null)",
+      "(1, 'a', 5), (2, 'b', -5), (3, 'c', null)",
+      "(1, 'a', -1000000000000000000), (2, 'b', -12)",
+      "(1, 'a', 0)",
   };
   for (const char* values : sets) {
     SCOPED_TRACE(values);
