@@ -2,6 +2,7 @@
 // Attribute names looked up once, for code that writes the same names on many elements
 // (a list's rows): the engine keeps each name once per process, and a key compares as
 // one pointer where the text would be compared character by character on every row.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,28 @@ void append_new_attribute(const element& e, const attribute_key& name, std::wstr
                           size_t i);
 bool reuse_without_kids(const element& e, const element& templ, std::unique_ptr<kid_maker>& maker,
                         const std::vector<attribute_key>& then);
+// The same, the maker asked of `maker` once the row is known to be reused: given the one
+// the row still waits with (null where its kids were made), it returns the row's new one,
+// or null having made that one over for the row, which then keeps it.
+bool reuse_without_kids(const element& e, const element& templ,
+                        const std::function<std::unique_ptr<kid_maker>(kid_maker* had)>& maker,
+                        const std::vector<attribute_key>& then);
+
+// e.get_attribute, has_attribute, get_attribute_int, set_attribute and
+// remove_attribute by key: the same answers and changes, the name found as one pointer.
+const wchar_t* get_attribute(const element& e, const attribute_key& name);
+bool has_attribute(const element& e, const attribute_key& name);
+int get_attribute_int(const element& e, const attribute_key& name, int def);
+void set_attribute(const element& e, const attribute_key& name, std::wstring_view value);
+void remove_attribute(const element& e, const attribute_key& name);
+
+// e.kids_marked(from, 0, name.str()) by key.
+std::vector<element> kids_marked(const element& e, unsigned from, const attribute_key& name);
+
+// The attribute `name` of e's first `room` element kids, by key, into out (null where a
+// kid has none): what get_attribute of child(i) gives each. Returns the count of e's
+// element kids.
+unsigned kids_attribute(const element& e, const attribute_key& name, const wchar_t** out, unsigned room);
 
 // Whether a value of the i-th name of `uses` on e can wait for a tail: a `data-` name
 // that no selector of e's sheets reads, no lookup index is kept by and no behavior reads.

@@ -1467,6 +1467,99 @@ void append_new_attribute(const element& e, const attribute_key& name, std::wstr
                      [&](Node* n, const Name& stored) { NameUsesAccess::Changed(n, stored, uses, i); });
 }
 
+// Every name a node keeps is in lower case (the parser, set_attribute and the keyed
+// writers lower it or take it lowered), so a key finds its name as one pointer where
+// the text would be compared letter by letter, folded, with every name the node holds.
+static const Attr* KeyedAttr(const Node* n, const std::wstring* key, size_t& at) {
+  for (size_t i = 0, k = n->attrs.size(); i < k; ++i)
+    if (const Attr& a = n->attrs.raw(i); a.first.stored() == key) {
+      at = i;
+      return &a;
+    }
+  return nullptr;
+}
+
+static const wchar_t* KeyedValue(const Node* n, const std::wstring* key) {
+  size_t at = 0;
+  const Attr* a = KeyedAttr(n, key, at);
+  if (!a) return nullptr;
+  if (a->second.waiting()) n->attrs.Settle();
+  const std::wstring_view v = n->attrs.raw(at).second;
+  return v.data() ? v.data() : L"";
+}
+
+const wchar_t* get_attribute(const element& e, const attribute_key& name) {
+  const Node* n = e.node();
+  return n ? KeyedValue(n, name.stored()) : nullptr;
+}
+
+bool has_attribute(const element& e, const attribute_key& name) {
+  return get_attribute(e, name) != nullptr;
+}
+
+int get_attribute_int(const element& e, const attribute_key& name, int def) {
+  const wchar_t* v = get_attribute(e, name);
+  if (!v) return def;
+  long r = std::wcstol(v, nullptr, 10);
+  if (r > 2147483647L) r = 2147483647L;
+  if (r < -2147483647L - 1) r = -2147483647L - 1;
+  return int(r);
+}
+
+void set_attribute(const element& e, const attribute_key& name, std::wstring_view value) {
+  Node* n = e.node();
+  if (!n || n->text_node || name.str().empty()) return;
+  size_t at = 0;
+  if (const Attr* a = KeyedAttr(n, name.stored(), at)) {
+    if (a->second.waiting() || a->second != value) {
+      n->attrs.set_value(at, value);
+      AttributeChanged(n, n->attrs[at].first);
+    }
+    return;
+  }
+  n->attrs.push_back(Name::FromStored(name.stored()), value);
+  AttributeChanged(n, n->attrs[n->attrs.size() - 1].first);
+}
+
+void remove_attribute(const element& e, const attribute_key& name) {
+  Node* n = e.node();
+  if (!n) return;
+  size_t at = 0;
+  if (!KeyedAttr(n, name.stored(), at)) return;
+  const Name gone = Name::FromStored(name.stored());
+  n->attrs.erase(at);
+  AttributeChanged(n, gone);
+}
+
+std::vector<element> kids_marked(const element& e, unsigned from, const attribute_key& name) {
+  std::vector<element> out;
+  const Node* n = e.node();
+  if (!n) return out;
+  unsigned at = 0;
+  size_t i = 0;
+  for (Node* k : n->element_kids()) {
+    if (k->text_node) continue;
+    if (at++ < from) continue;
+    if (const Attr* a = KeyedAttr(k, name.stored(), i)) {
+      if (a->second.waiting()) k->attrs.Settle();  // as a look-up by name settles them
+      out.emplace_back(k);
+    }
+  }
+  return out;
+}
+
+unsigned kids_attribute(const element& e, const attribute_key& name, const wchar_t** out, unsigned room) {
+  const Node* n = e.node();
+  if (!n) return 0;
+  unsigned at = 0;
+  for (const Node* k : n->element_kids()) {
+    if (k->text_node) continue;
+    if (at < room) out[at] = KeyedValue(k, name.stored());
+    ++at;
+  }
+  return at;
+}
+
 bool attribute_can_wait(const element& e, const attribute_key& name, name_uses& uses, size_t i) {
   return NameUsesAccess::CanWait(e.node(), Name::FromStored(name.stored()), uses, i);
 }
@@ -1500,7 +1593,9 @@ void set_attribute_tail(const element& e, const attr_tail* tail, unsigned row) {
 
 void element::append_new_attribute(wname name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
-  n_->attrs.push_back(Name(name), value);
+  // lowered as set_attribute lowers it: a keyed look-up finds every name as stored
+  const bool lower = std::none_of(name.begin(), name.end(), [](wchar_t c) { return c >= L'A' && c <= L'Z'; });
+  n_->attrs.push_back(lower ? Name(name) : Name(LowerAscii(name)), value);
   AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
 }
 
@@ -1743,12 +1838,17 @@ static bool SameAsCloneOf(const Node* e, const Node* m, int handles, std::span<c
   const size_t own = m->attrs.size();
   if (e->attrs.size() < own) return false;
   if (!e->attrs.shares_with(m->attrs)) {
+    // the values that wait given once, as a read of the first would give them all
+    if (own) (void)m->attrs.begin();
+    (void)e->attrs.begin();
     for (size_t i = 0; i < own; ++i)
-      if (!(e->attrs[i].first == m->attrs[i].first) || !(e->attrs[i].second == m->attrs[i].second)) return false;
+      if (const Attr &a = e->attrs.raw(i), &b = m->attrs.raw(i); !(a.first == b.first) || !(a.second == b.second))
+        return false;
     for (size_t i = own; i < e->attrs.size(); ++i) {
-      const std::wstring_view name(e->attrs[i].first);
+      const std::wstring& name = e->attrs.raw(i).first.str();
       bool named = false;
-      for (const std::wstring_view x : extra) named = named || x == name;
+      for (const std::wstring_view x : extra)
+        named = named || (x.size() == name.size() && std::wmemcmp(x.data(), name.data(), x.size()) == 0);
       if (!named) return false;
     }
   }
@@ -1869,8 +1969,8 @@ void ReleaseSpareCells(DocumentImpl* doc) {
 
 // element::reuse_without_kids, with `same(i, name)` telling whether the row's name after
 // templ's own at i is the caller's i-th.
-template <class Same>
-static bool ReuseWithoutKids(Node* n, const Node* t, std::unique_ptr<kid_maker>& maker, size_t count, Same&& same) {
+template <class Make, class Same>
+static bool ReuseWithoutKids(Node* n, const Node* t, Make&& make, bool mayKeep, size_t count, Same&& same) {
   if (!n || !t || n == t || n->text_node || t->text_node || n->parent || n->doc != t->doc) return false;
   if (n->refs != 1 || !n->handlers().empty() || !n->expandos().empty() || !(n->tag == t->tag)) return false;
   const size_t own = t->attrs.size();
@@ -1882,8 +1982,11 @@ static bool ReuseWithoutKids(Node* n, const Node* t, std::unique_ptr<kid_maker>&
   for (size_t i = 0; i < count; ++i)
     if (!same(i, n->attrs.raw(own + i).first)) return false;
   // the kids made go (kept for the next row made from t); those never made need no
-  // making to go
-  n->set_pending(nullptr);
+  // making to go, and their maker stays where `make` made it over for the row
+  kid_maker* const had = n->pending();
+  std::unique_ptr<kid_maker> maker = make(had);
+  const bool kept = mayKeep && had && !maker;
+  if (!kept) n->set_pending(nullptr);
   KeepOrReleaseCells(n, t);
   if (DocumentImpl* doc = n->doc) {
     doc->nodes.erase(n->uid);
@@ -1892,20 +1995,33 @@ static bool ReuseWithoutKids(Node* n, const Node* t, std::unique_ptr<kid_maker>&
   }
   if (!n->runtime_style().empty() || !t->runtime_style().empty()) n->runtime_style().assign(t->runtime_style());
   ResetNode(n, t);
-  n->set_pending(std::move(maker));
+  if (!kept) n->set_pending(std::move(maker));
   return true;
 }
 
+// The given maker in place of the one the row had, also when it is none.
+struct GivenMaker {
+  std::unique_ptr<kid_maker>& maker;
+  std::unique_ptr<kid_maker> operator()(kid_maker*) const { return std::move(maker); }
+};
+
 bool element::reuse_without_kids(const element& templ, std::unique_ptr<kid_maker>& maker,
                                  const std::vector<std::wstring>& then) const {
-  return ReuseWithoutKids(n_, templ.n_, maker, then.size(), [&](size_t i, const Name& a) {
+  return ReuseWithoutKids(n_, templ.n_, GivenMaker{maker}, false, then.size(), [&](size_t i, const Name& a) {
     return a == then[i] || EqualsNoCase(a, then[i]);
   });
 }
 
 bool reuse_without_kids(const element& e, const element& templ, std::unique_ptr<kid_maker>& maker,
                         const std::vector<attribute_key>& then) {
-  return ReuseWithoutKids(e.node(), templ.node(), maker, then.size(),
+  return ReuseWithoutKids(e.node(), templ.node(), GivenMaker{maker}, false, then.size(),
+                          [&](size_t i, const Name& a) { return a.stored() == then[i].stored(); });
+}
+
+bool reuse_without_kids(const element& e, const element& templ,
+                        const std::function<std::unique_ptr<kid_maker>(kid_maker* had)>& maker,
+                        const std::vector<attribute_key>& then) {
+  return ReuseWithoutKids(e.node(), templ.node(), maker, true, then.size(),
                           [&](size_t i, const Name& a) { return a.stored() == then[i].stored(); });
 }
 
@@ -2093,6 +2209,54 @@ void element::insert(const element& e, unsigned index) const {
 
 void insert_row(const element& e, const element& row, unsigned index, bool inert) {
   InsertKid(e, row, index, !inert || (row.node() && HoldsHandlers(row.node())));
+}
+
+std::vector<element> element_kids(const element& e) {
+  std::vector<element> out;
+  Node* const n = e.node();
+  if (!n) return out;
+  IndexKids(n);
+  out.reserve(n->elem_count());
+  for (Node* k : n->kids())
+    if (!k->text_node) out.emplace_back(k);
+  return out;
+}
+
+std::vector<element> detach_kids_from(const element& e, unsigned from) {
+  std::vector<element> out;
+  Node* const p = e.node();
+  if (!p || p->text_node) return out;
+  IndexKids(p);
+  const unsigned count = p->elem_count();
+  if (count <= from) return out;
+  out.resize(count - from);
+  DocumentImpl* const doc = p->doc;
+  bool connected = false;  // as RemoveChild asks it, once for all: they share their parent
+  if (doc && !doc->attr_index.empty())
+    for (const Node* a = p; a && !connected; a = a->parent) connected = a == doc->root;
+  KidList& kids = p->kids();
+  // from the last: each is the last element kid, and where no text follows it, the last kid
+  unsigned left = count;
+  for (size_t at = kids.size(); at-- > 0 && left > from;) {
+    Node* child = kids[at];
+    if (child->text_node) continue;
+    out[--left - from] = element(child);
+    const unsigned before = doc ? doc->tree_gen : 0;
+    if (at + 1 == kids.size()) {
+      kids.pop_back();
+    } else {
+      kids.erase(kids.begin() + at);
+      KidsChanged(p);
+    }
+    child->parent = nullptr;
+    TouchTree(doc);
+    if (doc) css::IndexRemoved(child, connected, before);
+    Note(p, 1);
+    Release(child);
+  }
+  // the kids' list changed: what a restyle of its kids reads is marked once
+  RestyleKids(p);
+  return out;
 }
 
 bool rows_may_have(const element& templ, std::span<const attribute_key> then, const std::wstring& property) {

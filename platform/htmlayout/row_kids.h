@@ -2,6 +2,7 @@
 // For code that makes many rows alike, a list's rows in view: a row's cells come in one
 // engine call rather than several per cell.
 #include <span>
+#include <vector>
 #include <string_view>
 
 #include "platform/htmlayout/attribute_key.h"
@@ -36,5 +37,13 @@ bool rows_may_have(const element& templ, std::span<const attribute_key> then, co
 // behavior sync of its own unless it or a cell holds handlers: a later change of its
 // attributes or style lists it as for any element.
 void insert_row(const element& e, const element& row, unsigned index, bool inert);
+
+// e's element kids, in their order: child(i) for each i below children_count(), in one
+// pass over the kids' list.
+std::vector<element> element_kids(const element& e);
+
+// e's element kids from `from` on taken out, in their order: what e.child(n - 1).detach()
+// for n from the count down to from + 1 does, the kids' list told once that it changed.
+std::vector<element> detach_kids_from(const element& e, unsigned from);
 
 }  // namespace htmlayout::dom

@@ -329,7 +329,8 @@ bool KeepsCellsOf(const element& row, const element& model, unsigned held = 0) {
 void CollectTiles(const element& e, std::vector<std::pair<element, const wchar_t*>>& out) {
   for (unsigned i = 0, n = e.children_count(); i < n; ++i) {
     element c = e.child(i);
-    if (const wchar_t* field = c.get_attribute(L"field")) out.emplace_back(c, field);
+    static const htmlayout::dom::attribute_key kField(L"field");
+    if (const wchar_t* field = htmlayout::dom::get_attribute(c, kField)) out.emplace_back(c, field);
     CollectTiles(c, out);
   }
 }
@@ -455,6 +456,8 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
       long long units = 0;
       int places = -1;
       bool exact = true, texted = false;
+      long long whole = 0;  // the whole numbers handed, while within kBound
+      bool wholeSeen = false, wholeExact = true;
     } col{sum};
     auto fixed = [at = &col](long long u, int decimals) {
       constexpr long long kBound = 1'000'000'000'000'000'000LL;
@@ -465,18 +468,34 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
       at->places = decimals;
     };
     auto text = [at = &col, &add](const std::wstring& t) { at->texted = add(at->sum, t) || at->texted; };
-    auto number = [&sum](long long v) { sum += decimal(v); };
+    // A column of whole numbers hands their values, added as such: while every partial
+    // sum stays inside kBound, adding them one by one to the sum is exact at each step
+    // and gives their sum. Else (a sum that large, a text added among them) the column
+    // is added again cell by cell.
+    auto number = [at = &col](long long v) {
+      constexpr long long kBound = 1'000'000'000'000'000'000LL;
+      at->wholeSeen = true;
+      if (v > 0 ? at->whole > kBound - v : at->whole < -kBound - v) at->wholeExact = false;
+      if (at->wholeExact) at->whole += v;
+    };
     const long long& units = col.units;
     const int& places = col.places;
     const bool &exact = col.exact, &texted = col.texted;
+    auto eachNumber = [&sum](long long v) { sum += decimal(v); };
     if (!htmlayout::db_list_behavior::EachFilledText(table, static_cast<unsigned>(c), text, number, fixed)) {
       fromCells[c - groupCount] = anyFromCells = true;
+    } else if (col.wholeSeen && (!col.wholeExact || texted)) {
+      sum = decimal(0);
+      htmlayout::db_list_behavior::EachFilledText(
+          table, static_cast<unsigned>(c), [&](const std::wstring& t) { add(sum, t); }, eachNumber);
+    } else if (col.wholeSeen) {
+      if (col.whole != 0) sum += decimal(col.whole);
     } else if (places >= 0 && exact && !texted) {
       sum += decimal::Parse(UnitsText(units, places));
     } else if (places >= 0) {
       sum = decimal(0);
       htmlayout::db_list_behavior::EachFilledText(
-          table, static_cast<unsigned>(c), [&](const std::wstring& t) { add(sum, t); }, number);
+          table, static_cast<unsigned>(c), [&](const std::wstring& t) { add(sum, t); }, eachNumber);
     }
   }
   for (unsigned r = 1; anyFromCells && r < table.children_count(); ++r) {

@@ -9,6 +9,7 @@
 
 #include "htmlayout_fixture.h"
 #include "platform/htmlayout/attribute_key.h"
+#include "platform/htmlayout/row_kids.h"
 #include "platform/htmlayout/impl.h"
 
 using htmlayout::Document;
@@ -179,6 +180,115 @@ TEST(HtmlDom, AttributesStateAndIntegers) {
   EXPECT_EQ(htmlayout::STATE_FOCUS, 0x8u);
   EXPECT_EQ(htmlayout::STATE_READONLY, 0x100u);
   EXPECT_EQ(htmlayout::STATE_ANCHOR, 0x4000u);
+}
+
+// A keyed look-up or change is the one by name, whatever case the name was written in.
+TEST(HtmlDom, KeyedAttributeCallsAnswerAndChangeAsCallsByName) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<table id=t FixedRows=2 Row_Template='#x'><tr HIDDEN><td Field=A>1</td></tr><tr class=c><td>2</td></tr>"
+      L"<tr><td field=b not_bind>3</td></tr><tr Hidden=no class=''><td>4</td></tr></table>");
+  element t = doc.root().find_first(L"#t");
+  t.set_attribute(L"Data-Mixed", L"12x");
+  t.append_new_attribute(L"APPENDED", L"-3");
+  t.set_attribute(L"empty", L"");
+  const std::vector<element> els = {t, t.child(0), t.child(0).child(0), t.child(2).child(0), t.child(3)};
+  const wchar_t* names[] = {L"fixedrows", L"row_template", L"data-mixed", L"appended", L"empty", L"hidden",
+                            L"class", L"field", L"not_bind", L"id", L"missing"};
+  auto attrs = [](const element& e) {
+    std::vector<std::pair<std::wstring, std::wstring>> out;
+    for (unsigned i = 0; i < e.attribute_count(); ++i)
+      out.emplace_back(e.attribute_name(i), e.get_attribute(e.attribute_name(i), L"-"));
+    return out;
+  };
+  for (const wchar_t* name : names) {
+    const htmlayout::dom::attribute_key key(name);
+    for (const element& e : els) {
+      SCOPED_TRACE(testing::Message() << std::string(name, name + wcslen(name)) << " on " << e.tag().size());
+      const wchar_t* byName = e.get_attribute(name);
+      const wchar_t* byKey = htmlayout::dom::get_attribute(e, key);
+      ASSERT_EQ(byName == nullptr, byKey == nullptr);
+      if (byName) EXPECT_EQ(std::wstring(byName), std::wstring(byKey));
+      EXPECT_EQ(e.has_attribute(name), htmlayout::dom::has_attribute(e, key));
+      EXPECT_EQ(e.get_attribute_int(name, 77), htmlayout::dom::get_attribute_int(e, key, 77));
+      for (const std::wstring_view value : {std::wstring_view(L"v"), std::wstring_view(L"")}) {
+        element a = e.clone(), b = e.clone();
+        a.set_attribute(name, value);
+        htmlayout::dom::set_attribute(b, key, value);
+        EXPECT_EQ(attrs(a), attrs(b));
+      }
+      element a = e.clone(), b = e.clone();
+      a.remove_attribute(name);
+      htmlayout::dom::remove_attribute(b, key);
+      EXPECT_EQ(attrs(a), attrs(b));
+    }
+    for (unsigned from : {0u, 1u, 3u, 9u})
+      EXPECT_EQ(t.kids_marked(from, 0, name), htmlayout::dom::kids_marked(t, from, key));
+    for (const element& e : els)
+      for (unsigned room : {0u, 2u, 8u}) {
+        const wchar_t* got[8] = {};
+        EXPECT_EQ(htmlayout::dom::kids_attribute(e, key, got, room), e.children_count());
+        for (unsigned i = 0; i < std::min(room, e.children_count()); ++i) {
+          const wchar_t* byName = e.child(i).get_attribute(name);
+          ASSERT_EQ(byName == nullptr, got[i] == nullptr) << i;
+          if (byName) EXPECT_EQ(std::wstring(byName), std::wstring(got[i])) << i;
+        }
+      }
+  }
+}
+
+// Kids taken out from a place on at once are what taking the last out one by one leaves
+// and gives: text between them stays, and what a look-up by attribute and a rule reading
+// the kids' places find afterwards is the same.
+TEST(HtmlDom, KidsTakenOutAtOnceAreThoseTakenOutOneByOne) {
+  const wchar_t* pages[] = {
+      L"<style>tr:last-child { color: red } tr:nth-child(2) { color: blue }</style>"
+      L"<table id=t><tr k=a><td>1</td></tr><tr k=b><td>2</td></tr><tr k=a><td>3</td></tr><tr k=c><td>4</td></tr>"
+      L"</table>",
+      L"<div id=t>x<p k=a>1</p> y <p k=b>2</p><p k=a>3</p>z</div>",
+      L"<div id=t></div>",
+  };
+  for (const wchar_t* page : pages) {
+    for (unsigned from = 0; from < 6; ++from) {
+      SCOPED_TRACE(testing::Message() << from);
+      Document one, all;
+      one.LoadHtmlW(page);
+      all.LoadHtmlW(page);
+      const element a = one.root().find_first(L"#t"), b = all.root().find_first(L"#t");
+      // the attribute's look-up index in use before
+      EXPECT_EQ(one.root().select_all(L"[k=a]").size(), all.root().select_all(L"[k=a]").size());
+      {
+        std::vector<element> byIndex;
+        for (unsigned i = 0; i < b.children_count(); ++i) byIndex.push_back(b.child(i));
+        EXPECT_EQ(htmlayout::dom::element_kids(b), byIndex) << "the element kids in one pass";
+      }
+      std::vector<element> taken;
+      for (unsigned n = a.children_count(); n > from; --n) {
+        element k = a.child(n - 1);
+        k.detach();
+        taken.insert(taken.begin(), k);
+      }
+      const std::vector<element> atOnce = htmlayout::dom::detach_kids_from(b, from);
+      ASSERT_EQ(atOnce.size(), taken.size());
+      for (std::size_t i = 0; i < taken.size(); ++i) {
+        EXPECT_EQ(atOnce[i].html(), taken[i].html());
+        EXPECT_FALSE(atOnce[i].parent());
+      }
+      EXPECT_EQ(b.html(), a.html());
+      EXPECT_EQ(b.children_count(), a.children_count());
+      EXPECT_EQ(all.root().select_all(L"[k=a]").size(), one.root().select_all(L"[k=a]").size());
+      for (unsigned i = 0; i < a.children_count(); ++i)
+        EXPECT_EQ(b.child(i).get_style_attribute(L"color"), a.child(i).get_style_attribute(L"color")) << i;
+      // put back, the kids take their places and styles again
+      for (std::size_t i = 0; i < taken.size(); ++i) {
+        a.append(taken[i]);
+        b.append(atOnce[i]);
+      }
+      EXPECT_EQ(b.html(), a.html());
+      for (unsigned i = 0; i < a.children_count(); ++i)
+        EXPECT_EQ(b.child(i).get_style_attribute(L"color"), a.child(i).get_style_attribute(L"color")) << i;
+    }
+  }
 }
 
 TEST(HtmlDom, TextHtmlCreateCloneAndTreeChanges) {

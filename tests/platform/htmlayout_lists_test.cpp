@@ -524,6 +524,47 @@ TEST(HtmlWaitingKids, RowsThatGoOrAreRewrittenAreNeverMade) {
   byKey.set_attribute(L"rec_id", L"31");
   r.later.append(byKey);
   EXPECT_EQ(byKey.html(), r.now.child(31).html());
+  // the maker asked of a function once the row is taken: the row's own one made over
+  // stays (the kids it makes are the new row's), or the one it gives replaces it; a row
+  // refused asks for none
+  {
+    TwoLists m;
+    element mtpl = m.doc.root().find_first(L"table[hidden] tr");
+    element waits = m.later.child(12), held = m.later.child(13);
+    m.doc.UpdateBehaviors();
+    waits.detach();
+    held.detach();
+    const element holder = held;  // a second handle: refused
+    int asked = 0;
+    dom::kid_maker* given = nullptr;
+    auto overRow = [&](int row) {
+      return [&, row](dom::kid_maker* had) -> std::unique_ptr<dom::kid_maker> {
+        ++asked;
+        given = had;
+        if (auto* cells = dynamic_cast<CellsOf*>(had)) {
+          cells->row = row;
+          return nullptr;
+        }
+        return std::make_unique<CellsOf>(mtpl, row, &m.made);
+      };
+    };
+    EXPECT_FALSE(dom::reuse_without_kids(held, mtpl, overRow(40), {dom::attribute_key(L"rec_id")}));
+    EXPECT_EQ(asked, 0);
+    ASSERT_TRUE(dom::reuse_without_kids(waits, mtpl, overRow(40), {dom::attribute_key(L"rec_id")}));
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(given, nullptr);
+    EXPECT_TRUE(waits.kids_pending());
+    waits.set_attribute(L"rec_id", L"40");
+    m.later.append(waits);
+    EXPECT_EQ(waits.html(), m.now.child(40).html());
+    // its kids made, a row asks with none, and takes the maker given
+    waits.detach();
+    ASSERT_TRUE(dom::reuse_without_kids(waits, mtpl, overRow(41), {dom::attribute_key(L"rec_id")}));
+    EXPECT_EQ(given, nullptr);
+    waits.set_attribute(L"rec_id", L"41");
+    m.later.append(waits);
+    EXPECT_EQ(waits.html(), m.now.child(41).html());
+  }
   // taken back for a row filled at once, a waiting row gets the template's cells
   // without making its own first; one held elsewhere is refused, and stays unmade
   TwoLists q;

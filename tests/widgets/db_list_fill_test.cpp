@@ -533,6 +533,50 @@ TEST_F(DbListFill, AColumnOfDoublesGivesTheUnitsOfItsTextsAndTheTotalRowAddsThem
   EXPECT_NE(bigSum, L"1056000000000133.2000") << "the exact sum has more digits than the type keeps";
 }
 
+// The total row of a column of whole numbers is what adding its cells' texts one by one
+// gives: exact while the sums stay small, rounded as it goes once they outgrow the
+// decimal type's digits, and with negative values and null cells among them.
+TEST_F(DbListFill, TheTotalRowOfWholeNumbersIsWhatAddingTheirTextsOneByOneGives) {
+  db_.Exec("create table counts(ID INTEGER PRIMARY KEY, Name VARCHAR(20), N BIGINT)");
+  const std::string page = R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>名称</td><td>数量</td></tr></table>
+<table><tr id="tpl"><td field="Name"></td><td field="N"></td></tr></table></body></html>)";
+  auto addedOneByOne = [](const element& list) {
+    decimal sum(0);
+    for (unsigned r = 1; r < list.children_count(); ++r)
+      if (const std::wstring t = list.child(r).child(1).text(); !t.empty()) sum += decimal::Parse(qv::WideToUtf8(t));
+    return sum.ToWString(0);
+  };
+  const char* sets[] = {
+      "(1, 'a', 3), (2, 'b', null), (3, 'c', -7), (4, 'd', 2147483648), (5, 'e', 0)",
+      "(1, 'a', 999999999999999999), (2, 'b', 1), (3, 'c', -1000000000000000000), (4, 'd', 5)",
+      // past 10^19 on the way: each text added rounds the sum to 19 digits
+      "(1, 'a', 9223372036854775807), (2, 'b', 9223372036854775807), (3, 'c', 7), (4, 'd', 5), "
+      "(5, 'e', -9223372036854775807), (6, 'f', 3)",
+      "(1, 'a', -9223372036854775807), (2, 'b', -9223372036854775807), (3, 'c', -9), (4, 'd', null)",
+      "(1, 'a', 5), (2, 'b', -5), (3, 'c', null)",
+      "(1, 'a', -1000000000000000000), (2, 'b', -12)",
+      "(1, 'a', 0)",
+  };
+  for (const char* values : sets) {
+    SCOPED_TRACE(values);
+    db_.Exec(std::string("delete from counts; insert into counts values") + values);
+    Load(page);
+    ASSERT_EQ(Call("#l", "xbind", {json::value("select ID, Name, N from counts order by ID"), json::value("")}),
+              json::value(true));
+    const element list = E("#l");
+    ASSERT_TRUE(list.child(list.children_count() - 1).kids_pending());
+    std::vector<long long> handed;
+    ASSERT_TRUE(htmlayout::db_list_behavior::EachFilledText(
+        list, 1, [](const std::wstring&) {}, [&](long long v) { handed.push_back(v); }));
+    EXPECT_FALSE(handed.empty()) << "the column hands its values";
+    sta_analysis::AppendTotalRow(list, E("#tpl"), 1, 2);
+    const std::wstring sum = list.child(list.children_count() - 1).child(1).text();
+    list.child(list.children_count() - 1).destroy();
+    EXPECT_EQ(sum, addedOneByOne(list));
+  }
+}
+
 // The rows of a fill that wait keep one handle on each cell of their template, to make
 // and measure themselves from, and say so while they are there: a caller keeping the
 // template's cells counts those and no other holder.
@@ -1048,6 +1092,83 @@ TEST_F(DbListFill, RebindShowsWhatAFreshPageShows) {
 }
 
 
+// Rows taken back while their cells still wait keep their makers, made over for the new
+// rows: each bind of the sequence (other rows, other order, more rows, fewer) shows what it
+// shows on a page just opened, and a row a window holds shows the row of its own bind.
+TEST_F(DbListFill, RowsTakenBackWaitingShowTheirNewRowsAndAHeldOneItsOwn) {
+  db_.Exec(
+      "create table t_rw(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Flag INT);"
+      "insert into t_rw values(1, '甲', 1), (2, null, 0), (3, '丙', 2), (4, '丁', 0), (5, '戊', 1), (6, 'F', 2)");
+  const std::string page =
+      R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">)"
+      R"(<tr class="header"><td>a</td><td>b</td><td>c</td></tr></table>)"
+      R"(<table><tr id="tpl"><td field="Name"></td><td field="Flag">-</td><td>k</td></tr></table></body></html>)";
+  const char* binds[] = {
+      "select ID, Name, Flag from t_rw where ID <= 3 order by ID",
+      "select ID, Name, Flag from t_rw order by ID desc",
+      "select ID, Name, Flag from t_rw where Flag > 0 order by Name",
+      "select ID, Name, Flag from t_rw where ID in (2, 6) order by ID",
+      "select ID, Name, Flag from t_rw order by ID",
+  };
+  auto freshRows = [&](const char* sql) {
+    Load(page);
+    EXPECT_EQ(Call("#l", "xbind", {json::value(sql), json::value("(Flag,yesno)")}), json::value(true));
+    std::vector<std::wstring> rows;
+    const element l = E("#l");
+    for (unsigned r = 1; r < l.children_count(); ++r) rows.push_back(l.child(r).html());
+    return rows;
+  };
+  std::vector<std::vector<std::wstring>> expected;
+  for (const char* sql : binds) expected.push_back(freshRows(sql));
+
+  Load(page);
+  const element l = E("#l");
+  element held;
+  std::size_t heldBind = 0;
+  for (std::size_t b = 0; b < std::size(binds); ++b) {
+    SCOPED_TRACE(binds[b]);
+    ASSERT_EQ(Call("#l", "xbind", {json::value(binds[b]), json::value("(Flag,yesno)")}), json::value(true));
+    ASSERT_EQ(l.children_count(), expected[b].size() + 1);
+    for (unsigned r = 1; r < l.children_count(); ++r) ASSERT_TRUE(l.child(r).kids_pending()) << r;
+    if (b == 1) held = l.child(2), heldBind = b;  // not read: it waits as it is taken out
+  }
+  for (unsigned r = 1; r < l.children_count(); ++r) EXPECT_EQ(l.child(r).html(), expected.back()[r - 1]) << r;
+  ASSERT_TRUE(held);
+  EXPECT_FALSE(held.parent());
+  EXPECT_EQ(held.html(), expected[heldBind][1]);
+}
+
+// A template whose cells name other fields since the last bind binds them, as a page just
+// opened with that template does: the names read from its cells are not the last bind's.
+TEST_F(DbListFill, ATemplatesCellsRenamedSinceTheLastBindBindTheirNewFields) {
+  db_.Exec(
+      "create table t_rn(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Code VARCHAR(20), Flag INT);"
+      "insert into t_rn values(1, '甲', 'A1', 1), (2, '乙', 'B2', 0)");
+  auto page = [](const char* first, const char* second) {
+    return std::string(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpls > tr">)") +
+           R"(<tr class="header"><td>a</td><td>b</td></tr></table><table id="tpls"><tr><td field=")" + first +
+           R"("></td><td field=")" + second + R"("></td></tr></table></body></html>)";
+  };
+  const json::value sql("select ID, Name, Code, Flag from t_rn order by ID");
+  const std::pair<const char*, const char*> names[] = {{"Name", "Code"}, {"Code", "Flag"}, {"Flag", "Name"}};
+  Load(page("Name", "Code"));
+  const std::unique_ptr<htmlayout::Document> kept = std::move(doc_);
+  const element l = kept->root().find_first(L"#l");
+  for (const auto& [first, second] : names) {
+    SCOPED_TRACE(first);
+    const element tpl = kept->root().find_first(L"#tpls > tr");
+    tpl.child(0).set_attribute(L"field", qv::Utf8ToWide(first));
+    tpl.child(1).set_attribute(L"field", qv::Utf8ToWide(second));
+    json::value r;
+    l.xcall("xbind", {sql, json::value("")}, &r);
+    ASSERT_EQ(r, json::value(true));
+    Load(page(first, second));
+    ASSERT_EQ(Call("#l", "xbind", {sql, json::value("")}), json::value(true));
+    ASSERT_EQ(l.children_count(), E("#l").children_count());
+    for (unsigned i = 1; i < l.children_count(); ++i) EXPECT_EQ(l.child(i).text(), E("#l").child(i).text()) << i;
+  }
+}
+
 // Rows whose cells wait and were then made by the view go back to the next fill with
 // their cells, which the rows it makes next take: a rebind, a search, another page, each
 // after the user typed into, marked or kept hold of cells shown, shows what the same bind
@@ -1134,6 +1255,70 @@ TEST_F(DbListFill, RowsMadeInViewAndTakenBackShowWhatAFreshPageShows) {
 // the sequence sends and shows what the same bind on a page just opened does. The pages
 // just opened take the texts the pages before them built where their binds are the same,
 // so they must tell the same values apart as one list does.
+// Each status goes on the list as "<name>_value" and on the label the list names for it,
+// the statuses every bind sets as any other.
+TEST_F(DbListFill, EachStatusIsWrittenOnTheListAndShownOnItsLabel) {
+  Load(R"(<html><body><span id="sc">-</span><span id="tc">-</span><span id="tp">-</span><span id="cp">-</span>)"
+       R"(<span id="ot">-</span><table class="listview" id="l" selected_count="#sc" total_count="#tc" )"
+       R"(total_page="#tp" current_page="#cp" other_status="#ot"></table><table class="listview" id="bare"></table>)"
+       R"(</body></html>)");
+  const std::pair<const char*, const char*> statuses[] = {{"selected_count", "#sc"},
+                                                          {"total_count", "#tc"},
+                                                          {"total_page", "#tp"},
+                                                          {"current_page", "#cp"},
+                                                          {"other_status", "#ot"}};
+  int value = 7;
+  for (const auto& [name, label] : statuses) {
+    SCOPED_TRACE(name);
+    const std::wstring attr = qv::Utf8ToWide(name) + L"_value";
+    htmlayout::db_list_behavior::SetListStatus(E("#l"), name, value);
+    EXPECT_EQ(E("#l").get_attribute(attr, L""), std::to_wstring(value));
+    EXPECT_EQ(E(label).text(), std::to_wstring(value));
+    htmlayout::db_list_behavior::SetListStatus(E("#l"), name, -value);
+    EXPECT_EQ(E("#l").get_attribute(attr, L""), std::to_wstring(-value));
+    EXPECT_EQ(E(label).text(), std::to_wstring(-value));
+    // a list naming no label keeps the value alone
+    htmlayout::db_list_behavior::SetListStatus(E("#bare"), name, value);
+    EXPECT_EQ(E("#bare").get_attribute(attr, L""), std::to_wstring(value));
+    ++value;
+  }
+}
+
+// A bind of the statement and values its list's last bind passed keeps the list's query
+// as set then, unless something set it otherwise since (an attach, a page bound on the
+// server): the query is the bind's own, as an export and the next page read it.
+TEST_F(DbListFill, ABindAgainAfterTheQueryWasSetOtherwiseTakesItsOwnQuery) {
+  db_.Exec(
+      "create table t_aq(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Flag INT);"
+      "insert into t_aq values(1, '甲', 1), (2, '乙', 0), (3, '丙', 1)");
+  Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>a</td><td>b</td></tr></table>
+<table><tr id="tpl"><td field="Name"></td><td field="Flag"></td></tr></table></body></html>)");
+  const json::value sql("select ID, Name, Flag from t_aq where ID > ? order by ID");
+  const char* kOther = "select ID, Name, Flag from t_aq order by ID desc";
+  struct Between {
+    const char* name;
+    std::function<void()> set;
+  } between[] = {
+      {"nothing", [] {}},
+      {"an attach", [&] { Call("#l", "attach", {json::value(kOther)}); }},
+      {"a page bound on the server", [&] { Call("#l", "new_page_bind", {json::value(kOther), json::value(9)}); }},
+      {"a bind of other values", [&] { Call("#l", "xbind", {sql, json::value(""), json::value(2)}); }},
+  };
+  for (const Between& b : between) {
+    SCOPED_TRACE(b.name);
+    ASSERT_EQ(Call("#l", "xbind", {sql, json::value(""), json::value(1)}), json::value(true));
+    b.set();
+    ASSERT_EQ(Call("#l", "xbind", {sql, json::value(""), json::value(1)}), json::value(true));
+    const auto* q = htmlayout::db_list_behavior::GetQueryParams(E("#l"));
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->statement, sql.to_utf8());
+    ASSERT_EQ(q->values.size(), 1u);
+    EXPECT_EQ(q->values[0], json::value(1));
+    EXPECT_EQ(E("#l").children_count(), 3u);
+  }
+}
+
 TEST_F(DbListFill, ABindAfterOtherValuesSendsAndShowsWhatAFreshPageDoes) {
   db_.Exec(
       "create table t_bv(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Flag INT);"

@@ -98,6 +98,12 @@ class db_list_behavior : public behavior {
     std::shared_ptr<const dblist::BindText> last_bind_text;
     // What the last fill took from its statement and columns alone (list_internal.h).
     std::shared_ptr<dblist::FillNames> fill_names;
+    // The template's bound field names in UTF-8 as the last bind read them, each with its
+    // text as the cell kept it: a bind of the same template converts none again.
+    std::vector<std::pair<std::wstring, std::string>> bound_names;
+    // The texts `statement` and `values` were set from (SetQuery's `from`); null once they
+    // were set otherwise.
+    std::shared_ptr<const dblist::BindText> query_text;
     // What the last fill worked out from its template and the sheets (list_internal.h).
     std::shared_ptr<const dblist::TemplateShape> template_shape;
     // The last fill's reply, which its rows whose cells wait read, while one of them is left.
@@ -118,12 +124,15 @@ class db_list_behavior : public behavior {
   static query_params* GetQueryParams(const dom::element& list);
   // The steps below report through result: true, false, or {code, error}. mayRepeat
   // (when given) says whether a failure may be repeated after a reconnection.
+  // `from`: the texts the caller found the statement and values to match (a bind's); where
+  // q's statement and values were set from the same texts, they are kept uncompared.
   static bool SetQuery(const dom::element& list, query_params& q, const json::value& statement,
                        ListBindMode mode, int firstValue, const std::vector<json::value>& argv,
-                       json::value& result, bool* mayRepeat = nullptr);
+                       json::value& result, bool* mayRepeat = nullptr,
+                       const std::shared_ptr<const dblist::BindText>& from = nullptr);
   static bool SetQueryWithRetry(const dom::element& list, query_params& q, const json::value& statement,
                                 ListBindMode mode, int firstValue, const std::vector<json::value>& argv,
-                                json::value& result);
+                                json::value& result, const std::shared_ptr<const dblist::BindText>& from = nullptr);
   static bool CountRows(const dom::element& list, query_params& q, json::value& result,
                         bool* mayRepeat = nullptr);
   static void SetServerPagedQuery(const json::value& statement, query_params& q, const dom::element& list,

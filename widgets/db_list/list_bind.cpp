@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "app/binding/cell_format.h"
@@ -92,7 +93,7 @@ db::SqlValues ToSqlValues(const std::vector<json::value>& values) {
 
 std::vector<std::string> LeftOutColumns(const element& list) {
   std::vector<std::string> out;
-  if (!list || !list.has_attribute(L"left_out")) return out;
+  if (!list || !htmlayout::dom::has_attribute(list, Names().left_out)) return out;
   std::string text = qv::WideToUtf8(list.get_attribute(L"left_out", L""));
   std::size_t from = 0;
   while (from <= text.size()) {
@@ -113,20 +114,20 @@ std::wstring Quote(const std::string& utf8) {
 }
 
 int ShownDataRows(const element& list) {
-  const unsigned from = static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)));
+  const unsigned from = static_cast<unsigned>(std::max(0, htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0)));
   const unsigned n = list.children_count();
   if (n <= from) return 0;
   // The rows left out are few: found in two passes over the rows, no handle made on each.
-  const std::vector<element> hidden = list.kids_marked(from, 0, L"hidden");
+  const std::vector<element> hidden = htmlayout::dom::kids_marked(list, from, Names().hidden);
   int rows = static_cast<int>(n - from - hidden.size());
-  for (const element& row : list.kids_marked(from, 0, L"class"))
+  for (const element& row : htmlayout::dom::kids_marked(list, from, Names().cls))
     if (row.has_class(L"fixed") && std::find(hidden.begin(), hidden.end(), row) == hidden.end()) --rows;
   return rows;
 }
 
 void SetWholeListStatus(const element& list, int rows) {
   // Only a list with a pager has these to show; others keep their attributes untouched.
-  if (!list.has_attribute(L"total_count") && !list.has_attribute(L"total_page")) return;
+  if (!htmlayout::dom::has_attribute(list, Names().total_count) && !htmlayout::dom::has_attribute(list, Names().total_page)) return;
   htmlayout::db_list_behavior::SetListStatus(list, "total_count", rows);
   htmlayout::db_list_behavior::SetListStatus(list, "total_page", rows > 0 ? 1 : 0);
   htmlayout::db_list_behavior::SetListStatus(list, "current_page", rows > 0 ? 1 : 0);
@@ -179,7 +180,7 @@ void ApplyPageCount(const element& list, query_params& q, const std::function<vo
 // children from `fixedrows` on, as a rebind takes them). Searching the page without
 // those rows keeps a status change from walking every cell of a long page.
 unsigned RowsFrom(const element& list) {
-  return list.tag_is(L"table") ? static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)))
+  return list.tag_is(L"table") ? static_cast<unsigned>(std::max(0, htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0)))
                                : std::numeric_limits<unsigned>::max();
 }
 
@@ -368,15 +369,8 @@ class PreviousRows {
       ClearListElement(list, redraw);
       return;
     }
-    from_ = static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)));
-    const unsigned count = list.children_count();
-    if (count > from_) rows_.reserve(count - from_);
-    for (unsigned n = count; n > from_; --n) {
-      element row = list.child(n - 1);
-      row.detach();
-      rows_.push_back(row);
-    }
-    std::reverse(rows_.begin(), rows_.end());
+    from_ = static_cast<unsigned>(std::max(0, htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0)));
+    rows_ = htmlayout::dom::detach_kids_from(list, from_);
     if (from_ == 0) list.set_text(L"");
     current_ = this;
   }
@@ -412,10 +406,12 @@ class PreviousRows {
       }
     return templ.clone();
   }
-  // The same for a row whose cells wait, its attributes templ's and then `then`.
-  static element NewWaitingRow(const element& list, const element& templ,
-                               std::unique_ptr<htmlayout::dom::kid_maker> maker,
-                               const std::vector<htmlayout::dom::attribute_key>& then) {
+  // The same for a row whose cells wait, its attributes templ's and then `then`; its
+  // maker from `maker` (htmlayout::dom::reuse_without_kids), which is given none for a clone.
+  static element NewWaitingRow(
+      const element& list, const element& templ,
+      const std::function<std::unique_ptr<htmlayout::dom::kid_maker>(htmlayout::dom::kid_maker*)>& maker,
+      const std::vector<htmlayout::dom::attribute_key>& then) {
     PreviousRows* p = current_;
     if (p && p->list_ == list)
       while (p->next_ < p->rows_.size()) {
@@ -426,7 +422,7 @@ class PreviousRows {
         }
         p->refused_.push_back(std::move(row));
       }
-    return templ.clone_without_kids(std::move(maker));
+    return templ.clone_without_kids(maker(nullptr));
   }
 
  private:
@@ -509,7 +505,9 @@ struct WaitingRows {
   bool byPosition = false;   // every written cell found by its place among them
   // by position: the fields written into each cell, in the fill's order (a list's width
   // is measured cell by cell, and a row holds tens of fields)
-  std::vector<std::vector<std::size_t>> fieldsOfCell;
+  // (cell k's from cellFields[cellFieldsFrom[k]] to cellFields[cellFieldsFrom[k + 1]]: one
+  // block for them all)
+  std::vector<std::size_t> cellFieldsFrom, cellFields;
 
   WaitingRows() = default;
   WaitingRows(const WaitingRows&) = delete;
@@ -574,17 +572,24 @@ struct WaitingRows {
 
   // Whether every written cell is found by its place among the template's cells.
   void NotePlaces() {
-    templCells.clear();
-    templCells.reserve(templ.children_count());
-    for (unsigned i = 0, n = templ.children_count(); i < n; ++i) templCells.push_back(templ.child(i));
+    templCells = htmlayout::dom::element_kids(templ);
     const std::size_t kidCount = templCells.size();
     byPosition = true;
-    fieldsOfCell.assign(kidCount, {});
+    auto written = [&](std::size_t f) {
+      return columnOf[f] >= 0 && cellIndex[f] >= 0 && static_cast<std::size_t>(cellIndex[f]) < kidCount;
+    };
+    cellFieldsFrom.assign(kidCount + 1, 0);
     for (std::size_t f = 0; f < fields.size(); ++f) {
       if (columnOf[f] >= 0 && cellIndex[f] < 0) byPosition = false;
-      if (columnOf[f] >= 0 && cellIndex[f] >= 0 && static_cast<std::size_t>(cellIndex[f]) < kidCount)
-        fieldsOfCell[static_cast<std::size_t>(cellIndex[f])].push_back(f);
+      if (written(f)) ++cellFieldsFrom[static_cast<std::size_t>(cellIndex[f]) + 1];
     }
+    for (std::size_t k = 0; k < kidCount; ++k) cellFieldsFrom[k + 1] += cellFieldsFrom[k];
+    cellFields.assign(cellFieldsFrom[kidCount], 0);
+    // each cell's start moved past its fields as they are placed, then back
+    for (std::size_t f = 0; f < fields.size(); ++f)
+      if (written(f)) cellFields[cellFieldsFrom[static_cast<std::size_t>(cellIndex[f])]++] = f;
+    for (std::size_t k = kidCount; k > 0; --k) cellFieldsFrom[k] = cellFieldsFrom[k - 1];
+    cellFieldsFrom[0] = 0;
   }
 
   // Puts the cursor back where it stood (past the last row when it was there): rows are
@@ -695,7 +700,8 @@ struct WaitingRows {
   // text in `out`: as Make, of the cell's fields the last that writes one.
   bool CellText(db::RowCursor& row, TransformRowRecord& rec, unsigned cellPos, std::wstring& out) {
     bool written = false;
-    for (const std::size_t f : fieldsOfCell[cellPos]) {
+    for (std::size_t i = cellFieldsFrom[cellPos]; i < cellFieldsFrom[cellPos + 1]; ++i) {
+      const std::size_t f = cellFields[i];
       if (!FieldText(row, rec, f)) continue;
       written = true;
       out.swap(text);  // both buffers kept: FieldText starts its own afresh
@@ -769,9 +775,21 @@ struct WaitingRows {
 
 namespace {
 
-class WaitingCells : public htmlayout::dom::kid_maker {
+class WaitingCells final : public htmlayout::dom::kid_maker {
  public:
   WaitingCells(std::shared_ptr<WaitingRows> rows, std::size_t index) : rows_(std::move(rows)), index_(index) {}
+  // The maker of a row that waits with `had`: `had` made over where it is one of these
+  // (null returned: the row keeps it), else a new one.
+  static std::unique_ptr<htmlayout::dom::kid_maker> For(htmlayout::dom::kid_maker* had,
+                                                        const std::shared_ptr<WaitingRows>& rows, std::size_t index) {
+    if (had && typeid(*had) == typeid(WaitingCells)) {
+      auto* cells = static_cast<WaitingCells*>(had);
+      cells->rows_ = rows;
+      cells->index_ = index;
+      return nullptr;
+    }
+    return std::make_unique<WaitingCells>(rows, index);
+  }
   void make(const element& e) override { rows_->Make(e, index_); }
   bool may_hold(std::wstring_view tag, std::wstring_view attr) const override {
     const auto& in = tag.empty() ? rows_->shape->attrs : rows_->shape->tags;
@@ -1013,10 +1031,9 @@ class FirstPlaceByName {
 // The td elements below e that name a field, with the name, as e.select_all(L"td[field]")
 // finds them (every level, in the page's order), without the selector's walk.
 void CollectFieldCells(const element& e, std::vector<std::pair<element, const wchar_t*>>& out) {
-  for (unsigned i = 0, n = e.children_count(); i < n; ++i) {
-    element c = e.child(i);
+  for (const element& c : htmlayout::dom::element_kids(e)) {
     if (c.tag_is(L"td"))
-      if (const wchar_t* name = c.get_attribute(L"field")) out.emplace_back(c, name);
+      if (const wchar_t* name = htmlayout::dom::get_attribute(c, Names().field)) out.emplace_back(c, name);
     CollectFieldCells(c, out);
   }
 }
@@ -1024,12 +1041,11 @@ void CollectFieldCells(const element& e, std::vector<std::pair<element, const wc
 // Each field's first cell among row's cells, by their `field`, in one pass over them;
 // -1 where no cell names it.
 std::vector<long> FirstCellsByField(const element& row, const std::vector<std::wstring>& fields) {
-  const unsigned count = row.children_count();
   // A row of a few cells: each name compared where its cell keeps it, no table made.
   constexpr unsigned kFew = 16;
+  const wchar_t* names[kFew];
+  const unsigned count = htmlayout::dom::kids_attribute(row, Names().field, names, kFew);
   if (count <= kFew) {
-    const wchar_t* names[kFew];
-    for (unsigned i = 0; i < count; ++i) names[i] = row.child(i).get_attribute(L"field");
     std::vector<long> cells(fields.size(), -1);
     for (std::size_t f = 0; f < fields.size(); ++f)
       for (unsigned i = 0; i < count; ++i)
@@ -1041,7 +1057,7 @@ std::vector<long> FirstCellsByField(const element& row, const std::vector<std::w
   }
   FirstPlaceByName<wchar_t> byName(count);
   for (unsigned i = 0; i < count; ++i)
-    if (const wchar_t* name = row.child(i).get_attribute(L"field")) byName.Add(name, i);
+    if (const wchar_t* name = htmlayout::dom::get_attribute(row.child(i), Names().field)) byName.Add(name, i);
   std::vector<long> cells(fields.size(), -1);
   for (std::size_t f = 0; f < fields.size(); ++f) cells[f] = byName.Find(fields[f]);
   return cells;
@@ -1129,7 +1145,33 @@ void SetListStatusOn(const element& list, const wchar_t* name, int value, const 
 }  // namespace
 
 void db_list_behavior::SetListStatus(const element& list, const char* name, int value) {
-  // A status name is short ASCII: it and its "_value" made in place, not on the heap.
+  // The label showing it, found outside the list's rows by the selector the list names.
+  auto show = [&](const wchar_t* sel) {
+    if (!sel) return;
+    // a list never bound gets no query state from its status alone
+    auto* q = static_cast<query_params*>(list.get_expando(&kQueryParamsKey));
+    const std::wstring full = std::wstring(kNotInList) + sel;
+    element target = q ? FindOutsideKept(list, *q, full) : FindOutsideRows(list, full);
+    if (target) target.set_value(json::value(value));
+  };
+  // The statuses every bind sets: their two names looked up once.
+  struct Known {
+    const char* name;
+    htmlayout::dom::attribute_key label, value;
+  };
+  static const Known kKnown[] = {
+      {"selected_count", htmlayout::dom::attribute_key(L"selected_count"),
+       htmlayout::dom::attribute_key(L"selected_count_value")},
+      {"total_count", htmlayout::dom::attribute_key(L"total_count"), htmlayout::dom::attribute_key(L"total_count_value")},
+      {"total_page", htmlayout::dom::attribute_key(L"total_page"), htmlayout::dom::attribute_key(L"total_page_value")},
+      {"current_page", htmlayout::dom::attribute_key(L"current_page"),
+       htmlayout::dom::attribute_key(L"current_page_value")}};
+  for (const Known& k : kKnown)
+    if (std::strcmp(name, k.name) == 0) {
+      htmlayout::dom::set_attribute(list, k.value, DecimalText(value));
+      return show(htmlayout::dom::get_attribute(list, k.label));
+    }
+  // Another status name is short ASCII: it and its "_value" made in place, not on the heap.
   static constexpr std::wstring_view kValue = L"_value";
   wchar_t room[48];
   std::wstring converted;
@@ -1148,17 +1190,11 @@ void db_list_behavior::SetListStatus(const element& list, const char* name, int 
     valueName = converted;
   }
   list.set_attribute(valueName, DecimalText(value));
-  if (const wchar_t* sel = list.get_attribute(wname)) {
-    // a list never bound gets no query state from its status alone
-    auto* q = static_cast<query_params*>(list.get_expando(&kQueryParamsKey));
-    const std::wstring full = std::wstring(kNotInList) + sel;
-    element target = q ? FindOutsideKept(list, *q, full) : FindOutsideRows(list, full);
-    if (target) target.set_value(json::value(value));
-  }
+  show(list.get_attribute(wname));
 }
 
 void db_list_behavior::ClearCascadeViews(const element& list) {
-  if (const wchar_t* sel = list.get_attribute(L"cascade_view")) {
+  if (const wchar_t* sel = htmlayout::dom::get_attribute(list, Names().cascade_view)) {
     for (const element& view : CascadeViews(list, sel)) {
       if (view.children_count() > 0)
         view.xcall("clear_all", {});
@@ -1176,9 +1212,11 @@ bool SameValue(const json::value& a, const json::value& b);
 
 bool db_list_behavior::SetQuery(const element& list, query_params& q, const json::value& statement,
                                 ListBindMode mode, int firstValue, const std::vector<json::value>& argv,
-                                json::value& result, bool* mayRepeat) {
+                                json::value& result, bool* mayRepeat,
+                                const std::shared_ptr<const BindText>& from) {
+  const bool asLast = from && q.query_text == from;
   // A window querying again passes the same text: compared, not converted again.
-  if (!statement.is_string() || !qv::SameAsWideToUtf8(statement.get_chars(), q.statement))
+  if (!asLast && (!statement.is_string() || !qv::SameAsWideToUtf8(statement.get_chars(), q.statement)))
     q.statement = statement.to_utf8();
   q.mode = mode;
   q.page_index = 0;
@@ -1189,22 +1227,24 @@ bool db_list_behavior::SetQuery(const element& list, query_params& q, const json
   q.value_count = std::max(0, argc - firstValue);
   // the values of the last bind, where the same, kept rather than copied again
   bool same = q.values.size() == static_cast<std::size_t>(q.value_count);
-  for (int i = firstValue; same && i < argc; ++i)
+  for (int i = firstValue; same && !asLast && i < argc; ++i)
     same = SameValue(q.values[static_cast<std::size_t>(i - firstValue)], argv[static_cast<std::size_t>(i)]);
   if (!same) {
     q.values.clear();
     for (int i = firstValue; i < argc; ++i) q.values.push_back(argv[static_cast<std::size_t>(i)]);
   }
+  q.query_text = from;
   return CountRows(list, q, result, mayRepeat);
 }
 
 bool db_list_behavior::SetQueryWithRetry(const element& list, query_params& q, const json::value& statement,
                                          ListBindMode mode, int firstValue,
-                                         const std::vector<json::value>& argv, json::value& result) {
+                                         const std::vector<json::value>& argv, json::value& result,
+                                         const std::shared_ptr<const BindText>& from) {
   bool mayRepeat = false;
-  if (SetQuery(list, q, statement, mode, firstValue, argv, result, &mayRepeat)) return true;
+  if (SetQuery(list, q, statement, mode, firstValue, argv, result, &mayRepeat, from)) return true;
   if (!mayRepeat || IsConfigList(list) || !ReconnectDb()) return false;
-  return SetQuery(list, q, statement, mode, firstValue, argv, result, nullptr);
+  return SetQuery(list, q, statement, mode, firstValue, argv, result, nullptr, from);
 }
 
 namespace {
@@ -1281,6 +1321,7 @@ bool db_list_behavior::CountRows(const element& list, query_params& q, json::val
 void db_list_behavior::SetServerPagedQuery(const json::value& statement, query_params& q, const element& list,
                                            const std::vector<json::value>& argv) {
   q.statement = statement.to_utf8();
+  q.query_text.reset();
   q.value_count = std::max(0, static_cast<int>(argv.size()) - 1);
   q.mode = Paged;
   q.page_count = 0;
@@ -1313,11 +1354,18 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
   q.waiting_rows.reset();
   db::ListStatement built;
   const db::ListStatement* text = nullptr;
-  std::string sql;  // the rows' text, less the columns the window withholds
+  // the rows' text, less the columns the window withholds: the statement's own where it
+  // withholds none and pages on no server, not copied
+  std::string ownSql;
+  const std::string* sqlText = nullptr;
   try {
     text = &StatementText(q, false, built);
-    sql = text->sql;
-    LeaveOutColumns(list, sql);
+    sqlText = &text->sql;
+    if (htmlayout::dom::has_attribute(list, Names().left_out)) {
+      ownSql = text->sql;
+      LeaveOutColumns(list, ownSql);
+      sqlText = &ownSql;
+    }
   } catch (const soci::soci_error& e) {
     result = ErrorResult(e);
     list.update();
@@ -1329,7 +1377,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     list.update();
     return false;
   }
-  if (sql.empty()) {
+  if (sqlText->empty()) {
     list.update();
     result = json::value(false);
     return false;
@@ -1377,18 +1425,22 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     return false;
   }
 
-  const bool reverse = list.has_attribute(L"reverse_order");
-  const bool speedText = list.has_attribute(L"force_speed_up");
-  const bool redrawEach = list.has_attribute(L"no_speed_up");
-  const int fixedRows = list.get_attribute_int(L"fixedrows", 0);
+  const bool reverse = htmlayout::dom::has_attribute(list, Names().reverse_order);
+  const bool speedText = htmlayout::dom::has_attribute(list, Names().force_speed_up);
+  const bool redrawEach = htmlayout::dom::has_attribute(list, Names().no_speed_up);
+  const int fixedRows = htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0);
   try {
     soci::session& session = ListSession(list);
-    AddPagingText(sql, list, q);
+    if (q.mode == Paged && q.page_size > 0 && sqlText != &ownSql) {
+      ownSql = *sqlText;
+      sqlText = &ownSql;
+    }
+    AddPagingText(ownSql, list, q);
     CAnyTypeHolderList holders;
     auto st = std::make_unique<soci::statement>(session);
     db::BindListValues(*st, holders, ls);
     st->alloc();
-    st->prepare(sql);
+    st->prepare(*sqlText);
     st->define_and_bind();
     auto cursor = std::make_unique<db::RowCursor>(session, std::move(st));
     db::RowCursor& row = *cursor;
@@ -1526,24 +1578,24 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           const element& tcell = tcells[f];
           const element& hcell = hcells[f];
           if (!tcell || !hcell) continue;
-          hcell.set_attribute(L"hf", wideFields[f]);
+          htmlayout::dom::set_attribute(hcell, Names().hf, wideFields[f]);
           const unsigned char mark = tcell.index() < marks.size() ? marks[tcell.index()] : 0;
           if (!mark) continue;
           static const wchar_t* const kTypeNames[] = {nullptr, L"string", L"float", L"integer"};
           const wchar_t* type = kTypeNames[mark & kMarkTypes];
-          hcell.set_attribute(L"data_type", type);
-          tcell.set_attribute(L"data_type", type);
+          htmlayout::dom::set_attribute(hcell, Names().data_type, type);
+          htmlayout::dom::set_attribute(tcell, Names().data_type, type);
           if (mark & kMarkTransform) {
-            hcell.set_attribute(L"transform", L"");
-            tcell.set_attribute(L"transform", L"");
+            htmlayout::dom::set_attribute(hcell, Names().transform, L"");
+            htmlayout::dom::set_attribute(tcell, Names().transform, L"");
           }
         }
         if (keptMarks)
           for (unsigned i = 0; i < marks.size(); ++i)
             for (const element& cell : {templ.child(i), firstRow.child(i)}) {
               if (!cell) continue;
-              if (!(marks[i] & kMarkTypes)) cell.remove_attribute(L"data_type");
-              if (!(marks[i] & kMarkTransform)) cell.remove_attribute(L"transform");
+              if (!(marks[i] & kMarkTypes)) htmlayout::dom::remove_attribute(cell, Names().data_type);
+              if (!(marks[i] & kMarkTransform)) htmlayout::dom::remove_attribute(cell, Names().transform);
             }
         if (copies && built->marked_slot) {
           const auto kept = built->marked_slot->Get();
@@ -1560,8 +1612,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         for (unsigned i = 0, n = templ.children_count(); i < n; ++i)
           for (const element& cell : {templ.child(i), firstRow ? firstRow.child(i) : element()}) {
             if (!cell) continue;
-            cell.remove_attribute(L"data_type");
-            cell.remove_attribute(L"transform");
+            htmlayout::dom::remove_attribute(cell, Names().data_type);
+            htmlayout::dom::remove_attribute(cell, Names().transform);
           }
       borrowed.Checked();
     }
@@ -1630,8 +1682,9 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       waiting->selectors.reserve(fields.size());
       for (std::size_t f = 0; f < fields.size(); ++f)
         waiting->selectors.push_back(cellIndex[f] < 0 ? L"[field=" + Quote(fields[f]) + L"]" : std::wstring());
-      waiting->cellIndex = cellIndex;
-      waiting->columnOf = columnOf;
+      // the fill's own go with them: no row made at once reads them from here on
+      waiting->cellIndex = std::move(cellIndex);
+      waiting->columnOf = std::move(columnOf);
       waiting->fns = tf.fns;
       waiting->fns.resize(fields.size(), nullptr);
       waiting->intos = tf.intos;
@@ -1675,10 +1728,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     }
     do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
-      element tr = waiting ? PreviousRows::NewWaitingRow(list, templ,
-                                                         std::make_unique<WaitingCells>(
-                                                             waiting, static_cast<std::size_t>(row.CurrentIndex())),
-                                                         rowAttrs)
+      const auto index = static_cast<std::size_t>(row.CurrentIndex());
+      element tr = waiting ? PreviousRows::NewWaitingRow(
+                                 list, templ,
+                                 [&](htmlayout::dom::kid_maker* had) { return WaitingCells::For(had, waiting, index); },
+                                 rowAttrs)
                            : PreviousRows::NewRow(list, templ);
       // Reversed, new rows go in front of the rows bound before, the header rows on top.
       htmlayout::dom::insert_row(
@@ -1872,10 +1926,8 @@ unsigned db_list_behavior::TemplateCellHolds(const element& list, const element&
   const query_params* q = GetQueryParams(list);
   if (!q || !templ) return 0;
   const std::shared_ptr<WaitingRows> rows = q->waiting_rows.lock();
-  if (!rows || rows->templ != templ || rows->templCells.size() != templ.children_count()) return 0;
-  for (unsigned i = 0; i < rows->templCells.size(); ++i)
-    if (rows->templCells[i] != templ.child(i)) return 0;
-  return 1;
+  if (!rows || rows->templ != templ) return 0;
+  return rows->templCells == htmlayout::dom::element_kids(templ) ? 1 : 0;
 }
 
 void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) {
@@ -1884,33 +1936,36 @@ void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) 
     if (q.mode == AllRows) SetWholeListStatus(list, q.shown_rows);
   }
   struct Button {
-    const wchar_t* attr;
+    const htmlayout::dom::attribute_key* attr;
     bool enabled;
   };
+  static const htmlayout::dom::attribute_key kShowAll(L"show_all_btn"), kUnshowAll(L"unshow_all_btn"),
+      kFirst(L"first_page_btn"), kPrev(L"prev_page_btn"), kLast(L"last_page_btn"), kNext(L"next_page_btn");
   std::array<Button, 6> buttons;
   if (q.mode == Paged) {
     const bool atEnd = q.page_count == 0 || q.page_index + 1 == q.page_count;
-    buttons = {{{L"show_all_btn", q.page_size >= 1}, {L"unshow_all_btn", false},
-                {L"first_page_btn", q.page_index != 0}, {L"prev_page_btn", q.page_index != 0},
-                {L"last_page_btn", !atEnd}, {L"next_page_btn", !atEnd}}};
+    buttons = {{{&kShowAll, q.page_size >= 1}, {&kUnshowAll, false},
+                {&kFirst, q.page_index != 0}, {&kPrev, q.page_index != 0},
+                {&kLast, !atEnd}, {&kNext, !atEnd}}};
   } else {
     // Outside paging last and next do nothing, so they look it.
-    buttons = {{{L"first_page_btn", false}, {L"prev_page_btn", false},
-                {L"show_all_btn", false}, {L"unshow_all_btn", q.mode == AllRows && q.page_size > 0},
-                {L"last_page_btn", false}, {L"next_page_btn", false}}};
+    buttons = {{{&kFirst, false}, {&kPrev, false},
+                {&kShowAll, false}, {&kUnshowAll, q.mode == AllRows && q.page_size > 0},
+                {&kLast, false}, {&kNext, false}}};
   }
   std::wstring statusSel = q.mode == Paged ? StatusSelector(list, L"current_page") : std::wstring();
   // A list without a pager (most reports) has nothing to find outside it: no selector
   // copied.
   if (statusSel.empty() &&
-      std::none_of(buttons.begin(), buttons.end(), [&](const Button& b) { return list.get_attribute(b.attr); })) {
+      std::none_of(buttons.begin(), buttons.end(),
+                   [&](const Button& b) { return htmlayout::dom::get_attribute(list, *b.attr); })) {
     if (q.mode == Paged) SetListStatusOn(list, L"current_page", q.page_index + 1, element());
     return;
   }
   std::vector<std::wstring> sels;
   sels.reserve(buttons.size() + 1);
   for (const Button& b : buttons) {
-    const wchar_t* sel = list.get_attribute(b.attr);
+    const wchar_t* sel = htmlayout::dom::get_attribute(list, *b.attr);
     sels.emplace_back(sel ? sel : L"");
   }
   const std::size_t status = sels.size();
@@ -2121,11 +2176,15 @@ void BindAll(const element& list, const std::vector<json::value>& argv, json::va
   std::shared_ptr<const BindText> text;
   if (RefusedValues(*q, argv, firstValue, BindCounts(argv[0], mode), result, text)) return;
   const BindTextScope scope(*q);
+  // the texts match the statement and the values from firstValue on (RefusedValues)
+  const std::shared_ptr<const BindText> matched =
+      firstValue >= 1 && static_cast<std::size_t>(firstValue) <= argv.size() ? text : nullptr;
   q->bind_text = std::move(text);
   ShowWaitCursor();
   // A bind that gets past its count always ends in UpdatePagerButtons, which sets the page.
   q->page_shown_after_fill = true;
-  const bool counted = db_list_behavior::SetQueryWithRetry(list, *q, argv[0], mode, firstValue, argv, result);
+  const bool counted =
+      db_list_behavior::SetQueryWithRetry(list, *q, argv[0], mode, firstValue, argv, result, matched);
   q->page_shown_after_fill = false;
   if (!counted) {
     RestoreCursor();

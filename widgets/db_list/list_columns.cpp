@@ -162,10 +162,11 @@ element FindTemplate(const element& list, const wchar_t* sel) {
     std::wstring tag(tagAsWritten);
     for (wchar_t& c : tag)
       if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
-    auto isTag = [&](const element& e) { return e.tag() == tag; };
+    auto isTag = [&](const element& e) { return e.tag_is(tag); };
     const element& e = kept->templ;
     const element parent = e.parent();
-    const wchar_t* parentId = parent ? parent.get_attribute(L"id") : nullptr;
+    static const htmlayout::dom::attribute_key kId(L"id");
+    const wchar_t* parentId = parent ? htmlayout::dom::get_attribute(parent, kId) : nullptr;
     bool first = e.is_connected() && e.document() == list.document() && isTag(e) && parentId && id == parentId;
     for (element before = e.prev_sibling(); first && before; before = before.prev_sibling()) first = !isTag(before);
     if (first) return e;
@@ -200,14 +201,14 @@ std::wstring CellField(const element& e) {
 }
 
 bool IsBoundCell(const element& e) {
-  return e.has_attribute(L"field") && !e.has_attribute(L"not_bind");
+  return htmlayout::dom::has_attribute(e, Names().field) && !htmlayout::dom::has_attribute(e, Names().not_bind);
 }
 
 void MarkFirst(const element& e, bool first) {
   if (first)
-    e.set_attribute(L"first", L"");
+    htmlayout::dom::set_attribute(e, Names().first, L"");
   else
-    e.remove_attribute(L"first");
+    htmlayout::dom::remove_attribute(e, Names().first);
 }
 
 // Whether a width of the layout text was written on the header.
@@ -355,9 +356,9 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   Document& doc = *list.document();
   std::wstring_view caps;
   const std::string layoutKey = CaptionsOf(q.statement, caps);
-  const int fixedRows = list.get_attribute_int(L"fixedrows", 0);
+  const int fixedRows = htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0);
 
-  if (const wchar_t* sel = list.get_attribute(L"row_template")) {
+  if (const wchar_t* sel = htmlayout::dom::get_attribute(list, Names().row_template)) {
     templ = FindTemplate(list, sel);
     if (!templ) {
       result = json::value(false);
@@ -369,23 +370,30 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
     const ParsedColumns& layout = parsed ? *parsed : kNone;
     // The template's bound cells in their order, with their field names as stored: read
     // in one pass over its cells before anything is marked.
-    const unsigned cellCount = templ.children_count();
+    std::vector<element> cells = htmlayout::dom::element_kids(templ);
+    const std::size_t cellCount = cells.size();
     std::vector<element> boundCells;
     std::vector<const wchar_t*> boundNames;
     boundCells.reserve(cellCount);
     boundNames.reserve(cellCount);
     fields.reserve(fields.size() + cellCount + 1);
-    for (unsigned i = 0, n = cellCount; i < n; ++i) {
-      element c = templ.child(i);
-      const wchar_t* name = c.get_attribute(L"field");
-      if (!name || c.has_attribute(L"not_bind")) continue;
+    for (element& c : cells) {
+      const wchar_t* name = htmlayout::dom::get_attribute(c, Names().field);
+      if (!name || htmlayout::dom::has_attribute(c, Names().not_bind)) continue;
       boundCells.push_back(std::move(c));
       boundNames.push_back(name);
     }
     std::vector<std::string> fromTemplate;
     if (layout.visible.empty()) {
       fromTemplate.reserve(boundNames.size());
-      for (const wchar_t* name : boundNames) fromTemplate.push_back(qv::WideToUtf8(name));
+      // as the last bind converted them where the cells name the same
+      std::vector<std::pair<std::wstring, std::string>>& known = q.bound_names;
+      for (std::size_t i = 0; i < boundNames.size(); ++i) {
+        if (i >= known.size()) known.emplace_back();
+        if (known[i].second.empty() || known[i].first != boundNames[i])
+          known[i] = {boundNames[i], qv::WideToUtf8(boundNames[i])};
+        fromTemplate.push_back(known[i].second);
+      }
     }
     const std::vector<std::string>& visible = layout.visible.empty() ? fromTemplate : layout.visible;
     const std::vector<std::string>& hidden = layout.hidden;
@@ -440,7 +448,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
         return false;
       }
       fields.push_back(column);
-      cell.remove_attribute(L"hidden");
+      htmlayout::dom::remove_attribute(cell, Names().hidden);
       MarkFirst(cell, target == 0);
       const unsigned at = cell.index();
       if (at > target) {
@@ -452,7 +460,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
       }
       for (const element& row : headerRows) {
         if (element h = row.child(target)) {
-          h.remove_attribute(L"hidden");
+          htmlayout::dom::remove_attribute(h, Names().hidden);
           MarkFirst(h, target == 0);
         }
       }

@@ -30,6 +30,21 @@ struct ParsedColumns {
   std::map<std::string, std::wstring> captions;
 };
 
+// The attribute names a bind asks of every list, its rows and its header and template
+// cells, each looked up once for the process (htmlayout::dom's keyed calls).
+struct ListNames {
+  using key = htmlayout::dom::attribute_key;
+  key fixedrows{L"fixedrows"}, reverse_order{L"reverse_order"}, force_speed_up{L"force_speed_up"},
+      no_speed_up{L"no_speed_up"}, left_out{L"left_out"}, db_src{L"db_src"}, row_template{L"row_template"},
+      field{L"field"}, not_bind{L"not_bind"}, hidden{L"hidden"}, first{L"first"}, hf{L"hf"},
+      data_type{L"data_type"}, transform{L"transform"}, cls{L"class"}, cascade_view{L"cascade_view"},
+      total_count{L"total_count"}, total_page{L"total_page"};
+};
+inline const ListNames& Names() {
+  static const ListNames names;
+  return names;
+}
+
 // The wait cursor from the start of a bind to the end of its fill; the cursor shown
 // before is remembered process-wide and restored.
 void ShowWaitCursor();
@@ -39,7 +54,7 @@ void RestoreCursor();
 // the selector's look-up (tags are kept in lower case).
 inline element FirstRow(const element& list) {
   element first = list.child(0);
-  return first && first.tag() == L"tr" ? first : element();
+  return first && first.tag_is(L"tr") ? first : element();
 }
 
 // FirstRow when it is of class "header", as ":root > tr:first-child.header" finds it.

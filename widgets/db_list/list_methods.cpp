@@ -588,6 +588,7 @@ bool db_list_behavior::handle_method_call(dom::element list, METHOD_PARAMS& prm)
   if (name == "attach" && argc >= 1) {
     if (!q) return true;
     q->statement = argv[0].to_utf8();
+    q->query_text.reset();
     q->mode = AllRows;
     if (argc >= 2 && argv[1].is_int() && argv[1].get(0) > 0) q->page_size = argv[1].get(0);
     UpdatePagerButtons(*q, list);
