@@ -208,7 +208,9 @@ TEST(HtmlDom, KeyedAttributeCallsAnswerAndChangeAsCallsByName) {
       const wchar_t* byName = e.get_attribute(name);
       const wchar_t* byKey = htmlayout::dom::get_attribute(e, key);
       ASSERT_EQ(byName == nullptr, byKey == nullptr);
-      if (byName) EXPECT_EQ(std::wstring(byName), std::wstring(byKey));
+      if (byName) {
+        EXPECT_EQ(std::wstring(byName), std::wstring(byKey));
+      }
       EXPECT_EQ(e.has_attribute(name), htmlayout::dom::has_attribute(e, key));
       EXPECT_EQ(e.get_attribute_int(name, 77), htmlayout::dom::get_attribute_int(e, key, 77));
       for (const std::wstring_view value : {std::wstring_view(L"v"), std::wstring_view(L"")}) {
@@ -231,7 +233,9 @@ TEST(HtmlDom, KeyedAttributeCallsAnswerAndChangeAsCallsByName) {
         for (unsigned i = 0; i < std::min(room, e.children_count()); ++i) {
           const wchar_t* byName = e.child(i).get_attribute(name);
           ASSERT_EQ(byName == nullptr, got[i] == nullptr) << i;
-          if (byName) EXPECT_EQ(std::wstring(byName), std::wstring(got[i])) << i;
+          if (byName) {
+            EXPECT_EQ(std::wstring(byName), std::wstring(got[i])) << i;
+          }
         }
       }
   }
