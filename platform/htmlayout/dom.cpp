@@ -1318,14 +1318,16 @@ bool element::has_attribute(wname name) const {
   return get_attribute(name) != nullptr;
 }
 
-int element::get_attribute_int(wname name, int def) const {
-  const wchar_t* v = get_attribute(name);
+// An attribute's value read as an int, clamped to the type; def where there is none.
+static int AttributeInt(const wchar_t* v, int def) {
   if (!v) return def;
   long r = std::wcstol(v, nullptr, 10);
   if (r > 2147483647L) r = 2147483647L;
   if (r < -2147483647L - 1) r = -2147483647L - 1;
   return int(r);
 }
+
+int element::get_attribute_int(wname name, int def) const { return AttributeInt(get_attribute(name), def); }
 
 void element::set_attribute(wname name, const wchar_t* value) const {
   if (!value) {
@@ -1498,12 +1500,7 @@ bool has_attribute(const element& e, const attribute_key& name) {
 }
 
 int get_attribute_int(const element& e, const attribute_key& name, int def) {
-  const wchar_t* v = get_attribute(e, name);
-  if (!v) return def;
-  long r = std::wcstol(v, nullptr, 10);
-  if (r > 2147483647L) r = 2147483647L;
-  if (r < -2147483647L - 1) r = -2147483647L - 1;
-  return int(r);
+  return AttributeInt(get_attribute(e, name), def);
 }
 
 void set_attribute(const element& e, const attribute_key& name, std::wstring_view value) {

@@ -459,8 +459,8 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
       long long whole = 0;  // the whole numbers handed, while within kBound
       bool wholeSeen = false, wholeExact = true;
     } col{sum};
+    static constexpr long long kBound = 1'000'000'000'000'000'000LL;
     auto fixed = [at = &col](long long u, int decimals) {
-      constexpr long long kBound = 1'000'000'000'000'000'000LL;
       if ((at->places >= 0 && at->places != decimals) ||
           (u > 0 ? at->units > kBound - u : at->units < -kBound - u))
         at->exact = false;
@@ -473,7 +473,6 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
     // and gives their sum. Else (a sum that large, a text added among them) the column
     // is added again cell by cell.
     auto number = [at = &col](long long v) {
-      constexpr long long kBound = 1'000'000'000'000'000'000LL;
       at->wholeSeen = true;
       if (v > 0 ? at->whole > kBound - v : at->whole < -kBound - v) at->wholeExact = false;
       if (at->wholeExact) at->whole += v;
@@ -481,21 +480,21 @@ void AppendTotalRow(const element& table, const element& templ, size_t groupCoun
     const long long& units = col.units;
     const int& places = col.places;
     const bool &exact = col.exact, &texted = col.texted;
-    auto eachNumber = [&sum](long long v) { sum += decimal(v); };
     if (!htmlayout::db_list_behavior::EachFilledText(table, static_cast<unsigned>(c), text, number, fixed)) {
       fromCells[c - groupCount] = anyFromCells = true;
-    } else if (col.wholeSeen && (!col.wholeExact || texted)) {
+      continue;
+    }
+    // a column handed whole numbers or units that could not be added exactly as such
+    const bool again = col.wholeSeen ? !col.wholeExact || texted : places >= 0 && !(exact && !texted);
+    if (again) {
       sum = decimal(0);
       htmlayout::db_list_behavior::EachFilledText(
-          table, static_cast<unsigned>(c), [&](const std::wstring& t) { add(sum, t); }, eachNumber);
+          table, static_cast<unsigned>(c), [&](const std::wstring& t) { add(sum, t); },
+          [&sum](long long v) { sum += decimal(v); });
     } else if (col.wholeSeen) {
       if (col.whole != 0) sum += decimal(col.whole);
-    } else if (places >= 0 && exact && !texted) {
-      sum += decimal::Parse(UnitsText(units, places));
     } else if (places >= 0) {
-      sum = decimal(0);
-      htmlayout::db_list_behavior::EachFilledText(
-          table, static_cast<unsigned>(c), [&](const std::wstring& t) { add(sum, t); }, eachNumber);
+      sum += decimal::Parse(UnitsText(units, places));
     }
   }
   for (unsigned r = 1; anyFromCells && r < table.children_count(); ++r) {

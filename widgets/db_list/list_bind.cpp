@@ -853,6 +853,20 @@ class WaitingData final : public htmlayout::dom::attr_tail {
 // changed.
 using SharedFillNames = dblist::RunWideTable<std::map<std::string, std::shared_ptr<const FillNames>, std::less<>>>;
 
+// Each cell of templ and the header cell at its place keeps the data type and transform
+// marks that `marks` gives it (one code per template cell, none past its end) and loses
+// the others.
+void KeepOnlyMarks(const element& templ, const element& header, const std::vector<unsigned char>& marks) {
+  for (unsigned i = 0, n = templ.children_count(); i < n; ++i) {
+    const unsigned char mark = i < marks.size() ? marks[i] : 0;
+    for (const element& cell : {templ.child(i), header ? header.child(i) : element()}) {
+      if (!cell) continue;
+      if (!(mark & kMarkTypes)) htmlayout::dom::remove_attribute(cell, Names().data_type);
+      if (!(mark & kMarkTransform)) htmlayout::dom::remove_attribute(cell, Names().transform);
+    }
+  }
+}
+
 // A fill's header and template just put in as copies that came with another page's
 // marks: once the fill has checked them against its own (Checked) they are its; a fill
 // that ends before, or marks nothing, leaves them as unmarked copies are (Strip).
@@ -874,15 +888,7 @@ class BorrowedMarks {
     }
   }
   void Strip() {
-    if (active_) {
-      const element header = FirstRow(list_);
-      for (unsigned i = 0, n = templ_.children_count(); i < n; ++i)
-        for (const element& cell : {templ_.child(i), header ? header.child(i) : element()}) {
-          if (!cell) continue;
-          cell.remove_attribute(L"data_type");
-          cell.remove_attribute(L"transform");
-        }
-    }
+    if (active_) KeepOnlyMarks(templ_, FirstRow(list_), {});
     Checked();
   }
 
@@ -1590,13 +1596,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
             htmlayout::dom::set_attribute(tcell, Names().transform, L"");
           }
         }
-        if (keptMarks)
-          for (unsigned i = 0; i < marks.size(); ++i)
-            for (const element& cell : {templ.child(i), firstRow.child(i)}) {
-              if (!cell) continue;
-              if (!(marks[i] & kMarkTypes)) htmlayout::dom::remove_attribute(cell, Names().data_type);
-              if (!(marks[i] & kMarkTransform)) htmlayout::dom::remove_attribute(cell, Names().transform);
-            }
+        if (keptMarks) KeepOnlyMarks(templ, firstRow, marks);
         if (copies && built->marked_slot) {
           const auto kept = built->marked_slot->Get();
           if (!kept || kept->marks != marks)
@@ -1608,13 +1608,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     } else {
       // nothing marked: a kept template and header lose the last fill's marks (copies
       // that came with another page's with them)
-      if (keptMarks)
-        for (unsigned i = 0, n = templ.children_count(); i < n; ++i)
-          for (const element& cell : {templ.child(i), firstRow ? firstRow.child(i) : element()}) {
-            if (!cell) continue;
-            htmlayout::dom::remove_attribute(cell, Names().data_type);
-            htmlayout::dom::remove_attribute(cell, Names().transform);
-          }
+      if (keptMarks) KeepOnlyMarks(templ, firstRow, {});
       borrowed.Checked();
     }
 

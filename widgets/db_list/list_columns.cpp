@@ -324,10 +324,7 @@ dblist::MarkedColumns::MarkedColumns(const element& h, const element& t, std::ve
   htmlayout::dom::shape_key(t, templShape);
 }
 
-// Whether neither e nor an element below it holds handlers or can be given a behavior
-// by its own tag, attributes and styles under its page's sheets. A copy of it on a page
-// of the same sheets answers the same: put in, it is left out of the next event's sync
-// (a later change a rule reads lists it as for any element).
+// (a later change a rule reads lists a copy put in as for any element)
 bool dblist::NeedsNoSync(const element& e) {
   static const std::wstring kBehavior = L"behavior";
   if (htmlayout::dom::rows_may_have(e, {}, kBehavior)) return false;
