@@ -997,8 +997,23 @@ template <class Char>
 class FirstPlaceByName {
  public:
   using View = std::basic_string_view<Char>;
-  explicit FirstPlaceByName(std::size_t room) : slots_(std::bit_ceil(std::max<std::size_t>(8, room * 2))) {}
+  // A few names (a report's columns) are compared in one block on the stack: hashing
+  // each costs more than comparing it with them all.
+  explicit FirstPlaceByName(std::size_t room) {
+    if (room > kFew) slots_.resize(std::bit_ceil(std::max<std::size_t>(8, room * 2)));
+  }
   void Add(View name, std::size_t at) {
+    if (slots_.empty()) {
+      for (std::size_t i = 0; i < few_count_; ++i)
+        if (few_[i].name == name) return;
+      if (few_count_ < kFew) {
+        few_[few_count_++] = {name, at};
+        return;
+      }
+      slots_.resize(std::bit_ceil(kFew * 4));
+      for (std::size_t i = 0; i < few_count_; ++i) slots_[SlotOf(few_[i].name)] = few_[i];
+      count_ = few_count_;
+    }
     if ((count_ + 1) * 2 > slots_.size()) Grow();
     Slot& s = slots_[SlotOf(name)];
     if (s.at != kNone) return;
@@ -1006,12 +1021,18 @@ class FirstPlaceByName {
     ++count_;
   }
   long Find(View name) const {
+    if (slots_.empty()) {
+      for (std::size_t i = 0; i < few_count_; ++i)
+        if (few_[i].name == name) return static_cast<long>(few_[i].at);
+      return -1;
+    }
     const Slot& s = slots_[SlotOf(name)];
     return s.at == kNone ? -1 : static_cast<long>(s.at);
   }
 
  private:
   static constexpr std::size_t kNone = ~std::size_t(0);
+  static constexpr std::size_t kFew = 8;
   struct Slot {
     View name;
     std::size_t at = kNone;
@@ -1030,7 +1051,9 @@ class FirstPlaceByName {
     for (const Slot& s : old)
       if (s.at != kNone) slots_[SlotOf(s.name)] = s;
   }
-  std::vector<Slot> slots_;
+  Slot few_[kFew];
+  std::size_t few_count_ = 0;
+  std::vector<Slot> slots_;  // empty while the names are few
   std::size_t count_ = 0;
 };
 
