@@ -56,7 +56,7 @@ class RowCursor {
   // last column, std::bad_cast for a type other than the column's holder type,
   // type_conversion's own rule for a null cell. Without a current row raises 41.
   // (inline for the reply's cells: a list reads one of every cell)
-  soci::indicator get_indicator(std::size_t pos) const {
+  [[gnu::always_inline]] soci::indicator get_indicator(std::size_t pos) const {
     if (!row_ && cells_ && pos < columns_.size()) return bytes_[cells_[pos]] ? soci::i_null : soci::i_ok;
     return IndicatorElse(pos);
   }
