@@ -1678,6 +1678,33 @@ static void CollectText(const Node* n, std::wstring& out) {
   }
 }
 
+// Whether CollectText(n) would begin with `want`'s start, that start taken off.
+static bool TextStarts(const Node* n, std::wstring_view& want) {
+  auto take = [&](std::wstring_view t) {
+    if (want.substr(0, t.size()) != t) return false;
+    want.remove_prefix(t.size());
+    return true;
+  };
+  if (n->held_text) return take(n->text.view());
+  for (const Node* k : n->kids()) {
+    if (k->text_node) {
+      if (!take(k->text.view())) return false;
+    } else if (k->tag == L"br") {
+      if (!take(L"\n")) return false;
+    } else if (!TextStarts(k, want)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool text_is(const element& e, std::wstring_view want) {
+  const Node* n = e.node();
+  if (!n) return want.empty();
+  if (n->text_node) return n->text.view() == want;
+  return TextStarts(n, want) && want.empty();
+}
+
 std::wstring element::text() const {
   std::wstring r;
   if (n_) {
