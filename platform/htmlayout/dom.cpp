@@ -2235,6 +2235,34 @@ void insert_row(const element& e, const element& row, unsigned index, bool inert
   InsertKid(e, row, index, !inert || (row.node() && HoldsHandlers(row.node())));
 }
 
+void append_rows(const element& e, std::span<const element> rows, bool inert) {
+  Node* const pn = e.node();
+  if (!pn || pn->text_node) return;
+  IndexKids(pn);
+  bool appended = false;
+  for (const element& row : rows) {
+    Node* const en = row.node();
+    const bool listed = !inert || (en && HoldsHandlers(en));
+    // one already placed, or one the list is in, as a single insert takes it
+    if (!en || en->parent || e.is_inside(row)) {
+      InsertKid(e, row, ~0u, listed);
+      continue;
+    }
+    if (!appended) RestyleAppended(pn);  // the kids' list changes once, as for the first
+    appended = true;
+    SetDoc(en, pn->doc);
+    PushKid(pn, en);
+    AddRef(en);
+    Restyle(en);
+    if (en->text_node)
+      Touch(pn->doc);
+    else
+      TouchAppended(en);
+    if (listed) Dirty(en);
+  }
+  if (appended) Note(pn, 1);
+}
+
 std::vector<element> element_kids(const element& e) {
   std::vector<element> out;
   Node* const n = e.node();

@@ -38,6 +38,10 @@ bool rows_may_have(const element& templ, std::span<const attribute_key> then, co
 // attributes or style lists it as for any element.
 void insert_row(const element& e, const element& row, unsigned index, bool inert);
 
+// insert_row(e, row, ~0u, inert) for each of rows in their order, what all of them
+// change noted once for e: a page's rows put in at once.
+void append_rows(const element& e, std::span<const element> rows, bool inert);
+
 // e's element kids, in their order: child(i) for each i below children_count(), in one
 // pass over the kids' list.
 std::vector<element> element_kids(const element& e);

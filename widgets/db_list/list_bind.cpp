@@ -1458,6 +1458,14 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
   const bool speedText = htmlayout::dom::has_attribute(list, Names().force_speed_up);
   const bool redrawEach = htmlayout::dom::has_attribute(list, Names().no_speed_up);
   const int fixedRows = htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0);
+  // Waiting rows no hook or rule reads as they are made, held until the fill ends (or
+  // fails: what was filled stays) and put in the list in one call, in their order.
+  std::vector<element> held;
+  auto putHeld = [&] {
+    if (held.empty()) return;
+    htmlayout::dom::append_rows(list, held, true);
+    held.clear();
+  };
   try {
     soci::session& session = ListSession(list);
     if (q.mode == Paged && q.page_size > 0 && sqlText != &ownSql) {
@@ -1751,11 +1759,18 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
                                  [&](htmlayout::dom::kid_maker* had) { return WaitingCells::For(had, waiting, index); },
                                  rowAttrs)
                            : PreviousRows::NewRow(list, templ);
-      // Reversed, new rows go in front of the rows bound before, the header rows on top.
-      htmlayout::dom::insert_row(
-          list, tr,
-          reverse ? static_cast<unsigned>(std::max(0, std::min<int>(fixedRows, list.children_count()))) : ~0u,
-          rowsInert && waiting);
+      if (waiting && rowsInert && waitingHookless && !reverse) {
+        // nothing of the row is read in the list before its end: all go in at once
+        if (held.empty()) held.reserve(row.RowCount() - index);
+        held.push_back(tr);
+      } else {
+        putHeld();
+        // Reversed, new rows go in front of the rows bound before, the header rows on top.
+        htmlayout::dom::insert_row(
+            list, tr,
+            reverse ? static_cast<unsigned>(std::max(0, std::min<int>(fixedRows, list.children_count()))) : ~0u,
+            rowsInert && waiting);
+      }
       if (redrawEach) tr.update();
 
       const bool fresh = appendToFresh && tr.attribute_count() == ownAttrs;
@@ -1886,6 +1901,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       }
       first = false;
     } while (row.Next());
+    putHeld();
 
     if (q.server_paging) {
       if (q.page_index == 0) {
@@ -1896,11 +1912,13 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       UpdateServerPagingStatus(list, q, false);
     }
   } catch (const soci::soci_error& e) {
+    putHeld();
     result = ErrorResult(e);
     if (mayRepeat) *mayRepeat = MayRepeatAfterReconnect(e, false);
     list.update();
     return false;
   } catch (const std::exception&) {
+    putHeld();
     result = json::value(false);
     list.update();
     return false;
