@@ -2436,6 +2436,19 @@ bool kids_all_elements(const element& e) {
   return n->kids().size() == n->elem_count();
 }
 
+bool kids_all_leaves_of(const element& e, std::wstring_view tag) {
+  const Node* n = e.node();
+  if (!n || n->text_node || n->pending()) return false;
+  for (const Node* k : n->element_kids()) {
+    if (k->text_node) continue;
+    if (!(k->tag == tag) || k->pending()) return false;
+    if (!k->held_text)
+      for (const Node* g : k->raw_kids())
+        if (!g->text_node) return false;
+  }
+  return true;
+}
+
 void element::detach() const {
   if (!n_ || !n_->parent) return;
   element keep(*this);

@@ -24,6 +24,10 @@ void append_kid_clones(const element& e, const element& templ, bool inert,
 // as templ.clone_without_kids(nullptr) given append_kid_clones of e is templ.clone().
 bool kids_all_elements(const element& e);
 
+// Whether every element kid of e is a `tag` (lower case) holding no element, none of
+// them waiting to be made: then the `tag` elements at every level below e are e's kids.
+bool kids_all_leaves_of(const element& e, std::wstring_view tag);
+
 // Whether a row made from templ (a clone of it, or a row taken back and given templ's
 // attributes and then the names `then`, holding their last values until written) can
 // be given `property` (not inherited: `behavior`, `-after-bind`) now by a rule, inline

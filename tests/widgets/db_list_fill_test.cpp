@@ -657,6 +657,45 @@ TEST_F(DbListFill, ANameGivenTwiceIsFoundWhereItComesFirst) {
   }
 }
 
+// The header and template cells a fill marks with their columns' types are the td cells
+// naming a field at any level of the template, whatever else its cells hold: a th naming
+// one is no column's, and a cell holding elements is marked as a bare one, on every bind.
+TEST_F(DbListFill, TheTypeMarksGoToTheTdCellsNamingAFieldWhateverTheCellsHold) {
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status) values ('CK1', 1), ('CK2', 0)");
+  struct Case {
+    const char* cells;     // the template's
+    const wchar_t* marks;  // of the header's cells, then the template's: "-" for none
+  };
+  const Case cases[] = {
+      {R"(<td field="StockoutNO"></td><td field="Status">?</td><td>说明</td>)", L"string integer - string integer -"},
+      {R"(<th field="StockoutNO"></th><td field="Status"></td><td>说明</td>)", L"- integer - - integer -"},
+      {R"(<td field="StockoutNO"><b>单</b>号</td><td field="Status"></td><td>说明</td>)",
+       L"string integer - string integer -"},
+      // (the bound cells come first)
+      {R"(<td field="StockoutNO"></td><td><span>状态</span></td><td field="Status"></td>)",
+       L"string integer - string integer -"},
+      {R"(<td field="Status"></td><td field="StockoutNO"></td><td field="Status">又</td>)",
+       L"integer string - integer string -"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cells);
+    Load(std::string(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>a</td><td>b</td><td>c</td></tr></table><table><tr id="tpl">)") +
+         c.cells + "</tr></table></body></html>");
+    for (int bind = 0; bind < 2; ++bind) {
+      ASSERT_EQ(Call("#l", "xbind",
+                     {json::value("select StockoutID, StockoutNO, Status from g_stock_stockout order by StockoutID"),
+                      json::value("")}),
+                json::value(true));
+      std::wstring marks;
+      for (const element& row : {E("#l").child(0), E("#tpl")})
+        for (unsigned i = 0; i < row.children_count(); ++i)
+          marks += (marks.empty() ? L"" : L" ") + row.child(i).get_attribute(L"data_type", L"-");
+      EXPECT_EQ(marks, c.marks) << bind;
+    }
+  }
+}
+
 // The transforms a fill uses are those in force and named then: a transform registered
 // again, a list naming another column, or one dropped from the registry, changes the
 // next bind of the same statement.

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -970,9 +971,8 @@ std::shared_ptr<const TemplateShape> ShapeOf(query_params& q, const element& tem
 
 // A row id as text: std::to_wstring goes through swprintf and its locale, a tenth of a
 // fill's time.
-// Into out's room: a row id of more than three digits is a heap block of its own.
-void AssignDecimalText(long long v, std::wstring& out) {
-  wchar_t buf[24];
+// Into `buf`, the view of it returned: a row's id is written from there, no string made.
+std::wstring_view DecimalView(long long v, wchar_t (&buf)[24]) {
   wchar_t* const end = buf + 24;
   wchar_t* p = end;
   unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
@@ -981,7 +981,13 @@ void AssignDecimalText(long long v, std::wstring& out) {
     u /= 10;
   } while (u);
   if (v < 0) *--p = L'-';
-  out.assign(p, end);
+  return std::wstring_view(p, static_cast<std::size_t>(end - p));
+}
+
+// Into out's room: a row id of more than three digits is a heap block of its own.
+void AssignDecimalText(long long v, std::wstring& out) {
+  wchar_t buf[24];
+  out.assign(DecimalView(v, buf));
 }
 
 std::wstring DecimalText(long long v) {
@@ -1564,11 +1570,19 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // the marked copies the template was made from, when this fill leaves it as they were
     std::shared_ptr<const MarkedColumns> shapeFrom;
     element firstRow = FirstRow(list);
+    // each field's first cell among the template's kids, where worked out (marks change
+    // no cell's field)
+    std::optional<std::vector<long>> templFirst;
     if (fixedRows != 0 && firstRow) {
       // each field's first cell in the template, found in one walk, all before any is
       // marked (the names are looked up where the cells keep them)
       std::vector<element> tcells(fields.size());
-      {
+      if (htmlayout::dom::kids_all_leaves_of(templ, L"td")) {
+        // the cells naming a field are the template's kids: each field's first by its name
+        templFirst = FirstCellsByField(templ, wideFields);
+        for (std::size_t f = 0; f < fields.size(); ++f)
+          if ((*templFirst)[f] >= 0) tcells[f] = templ.child(static_cast<unsigned>((*templFirst)[f]));
+      } else {
         std::vector<std::pair<element, const wchar_t*>> named;
         named.reserve(templ.children_count());
         CollectFieldCells(templ, named);
@@ -1733,7 +1747,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     if (mayWait && !htmlayout::dom::rows_may_have(templ, rowAttrs, kAfterBind)) {
       // each field's cell and column as the first row made whole finds them: its cells
       // are the template's, and a cell no reply column names for it takes the walk below
-      std::vector<long> firstCells = FirstCellsByField(templ, wideFields), firstColumns = columnOf;
+      std::vector<long> firstCells = templFirst ? std::move(*templFirst) : FirstCellsByField(templ, wideFields),
+                        firstColumns = columnOf;
       bool known = true;
       for (std::size_t f = 0; f < fields.size() && known; ++f) {
         const element cell = firstCells[f] >= 0 ? templ.child(static_cast<unsigned>(firstCells[f]))
@@ -1775,7 +1790,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
 
       const bool fresh = appendToFresh && tr.attribute_count() == ownAttrs;
       if (fresh) tr.reserve_attributes(static_cast<unsigned>(dataColumns.size() + 1));
-      auto setRowAttr = [&](unsigned at, std::size_t name, const std::wstring& value) {
+      auto setRowAttr = [&](unsigned at, std::size_t name, std::wstring_view value) {
         if (fresh)
           htmlayout::dom::append_new_attribute(tr, rowAttrs[name], value, rowAttrUses, name);
         else
@@ -1789,8 +1804,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
             qv::AssignUtf8ToWide(dataText, row.get<std::string>(0));
             setRowAttr(ownAttrs, 0, dataText), hasId = true;
           } else if (IsIntegerType(t0)) {
-            AssignDecimalText(IntegralCell(row, 0), dataText);
-            setRowAttr(ownAttrs, 0, dataText), hasId = true;
+            wchar_t digits[24];
+            setRowAttr(ownAttrs, 0, DecimalView(IntegralCell(row, 0), digits)), hasId = true;
           }
         }
       }
