@@ -116,14 +116,8 @@ std::wstring Quote(const std::string& utf8) {
 
 int ShownDataRows(const element& list) {
   const unsigned from = static_cast<unsigned>(std::max(0, htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0)));
-  const unsigned n = list.children_count();
-  if (n <= from) return 0;
-  // The rows left out are few: found in two passes over the rows, no handle made on each.
-  const std::vector<element> hidden = htmlayout::dom::kids_marked(list, from, Names().hidden);
-  int rows = static_cast<int>(n - from - hidden.size());
-  for (const element& row : htmlayout::dom::kids_marked(list, from, Names().cls))
-    if (row.has_class(L"fixed") && std::find(hidden.begin(), hidden.end(), row) == hidden.end()) --rows;
-  return rows;
+  // neither hidden nor fixed: one pass over the rows, no handle made on each
+  return static_cast<int>(htmlayout::dom::kids_count_unmarked(list, from, Names().hidden, Names().cls, L"fixed"));
 }
 
 void SetWholeListStatus(const element& list, int rows) {
