@@ -97,15 +97,10 @@ bool RowCursor::KeepRows() {
   return true;
 }
 
-bool RowCursor::Seek(std::size_t index) {
-  if (!kept_ || index >= rows_->size()) {
-    cells_ = nullptr;
-    if (kept_) next_row_ = rows_->size();
-    return false;
-  }
-  cells_ = rows_->starts.get() + index * rows_->columns;
-  next_row_ = index + 1;
-  return true;
+bool RowCursor::SeekPast() {
+  cells_ = nullptr;
+  if (kept_) next_row_ = rows_->size();
+  return false;
 }
 
 bool RowCursor::Next() {
@@ -131,7 +126,7 @@ data_type RowCursor::column_type(std::size_t pos) const {
   return row_ ? ColumnType(*row_, pos) : types_.at(pos);
 }
 
-soci::indicator RowCursor::get_indicator(std::size_t pos) const {
+soci::indicator RowCursor::IndicatorElse(std::size_t pos) const {
   if (row_) return CurrentRow().get_indicator(pos);
   return *Cell(pos) ? soci::i_null : soci::i_ok;
 }

@@ -55,7 +55,11 @@ class RowCursor {
   // The current row's cells, as soci::row gives them: std::out_of_range past the
   // last column, std::bad_cast for a type other than the column's holder type,
   // type_conversion's own rule for a null cell. Without a current row raises 41.
-  soci::indicator get_indicator(std::size_t pos) const;
+  // (inline for the reply's cells: a list reads one of every cell)
+  [[gnu::always_inline]] soci::indicator get_indicator(std::size_t pos) const {
+    if (!row_ && cells_ && pos < columns_.size()) return bytes_[cells_[pos]] ? soci::i_null : soci::i_ok;
+    return IndicatorElse(pos);
+  }
   template <typename T>
   [[gnu::always_inline]] inline T get(std::size_t pos) const;
   template <typename T>
@@ -69,7 +73,12 @@ class RowCursor {
   bool KeepRows();
   // Row `index` (from 0) becomes the current one; false, with no current row, past
   // the last. Only on kept rows.
-  bool Seek(std::size_t index);
+  bool Seek(std::size_t index) {
+    if (!kept_ || index >= rows_->size()) return SeekPast();
+    cells_ = rows_->starts.get() + index * rows_->columns;
+    next_row_ = index + 1;
+    return true;
+  }
   std::size_t RowCount() const { return rows_ ? rows_->size() : 0; }
   // This cursor among all the process made (from 1): its columns stay as they are for
   // the whole of its life, so a reader of many rows checks them once per cursor.
@@ -132,6 +141,8 @@ class RowCursor {
   }
   template <typename T>
   T Read(std::size_t pos) const;
+  soci::indicator IndicatorElse(std::size_t pos) const;
+  bool SeekPast();
   void Start(soci::session& session);
   const soci::row& CurrentRow() const;
   [[noreturn]] static void NoCurrentRow();

@@ -65,6 +65,12 @@ void remove_attribute(const element& e, const attribute_key& name);
 // e.kids_marked(from, 0, name.str()) by key.
 std::vector<element> kids_marked(const element& e, unsigned from, const attribute_key& name);
 
+// How many of e's element kids from `from` on carry no `skip` and no `words` attribute
+// holding `word` among its words (as has_class reads `class`): in one pass, no handle
+// made on any.
+unsigned kids_count_unmarked(const element& e, unsigned from, const attribute_key& skip, const attribute_key& words,
+                             std::wstring_view word);
+
 // The attribute `name` of e's first `room` element kids, by key, into out (null where a
 // kid has none): what get_attribute of child(i) gives each. Returns the count of e's
 // element kids.

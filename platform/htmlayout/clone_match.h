@@ -25,6 +25,9 @@ bool same_as_clone_of(const element& e, const element& model, std::span<const st
 bool kids_same_as_clones_of(const element& e, const element& model, std::span<const std::wstring_view> extra,
                             unsigned held = 0);
 
+// Whether e.text() is `want`, compared as the texts are walked: no text made.
+bool text_is(const element& e, std::wstring_view want);
+
 // A copy of an element and its kids whose nodes belong to no document: a model worked out
 // on one page and copied into later ones, holding nothing of the page it was made from.
 // Copies are what model.clone() would have made, in the document given. Never changed once

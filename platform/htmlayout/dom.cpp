@@ -1678,6 +1678,33 @@ static void CollectText(const Node* n, std::wstring& out) {
   }
 }
 
+// Whether CollectText(n) would begin with `want`'s start, that start taken off.
+static bool TextStarts(const Node* n, std::wstring_view& want) {
+  auto take = [&](std::wstring_view t) {
+    if (want.substr(0, t.size()) != t) return false;
+    want.remove_prefix(t.size());
+    return true;
+  };
+  if (n->held_text) return take(n->text.view());
+  for (const Node* k : n->kids()) {
+    if (k->text_node) {
+      if (!take(k->text.view())) return false;
+    } else if (k->tag == L"br") {
+      if (!take(L"\n")) return false;
+    } else if (!TextStarts(k, want)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool text_is(const element& e, std::wstring_view want) {
+  const Node* n = e.node();
+  if (!n) return want.empty();
+  if (n->text_node) return n->text.view() == want;
+  return TextStarts(n, want) && want.empty();
+}
+
 std::wstring element::text() const {
   std::wstring r;
   if (n_) {
@@ -2208,6 +2235,34 @@ void insert_row(const element& e, const element& row, unsigned index, bool inert
   InsertKid(e, row, index, !inert || (row.node() && HoldsHandlers(row.node())));
 }
 
+void append_rows(const element& e, std::span<const element> rows, bool inert) {
+  Node* const pn = e.node();
+  if (!pn || pn->text_node) return;
+  IndexKids(pn);
+  bool appended = false;
+  for (const element& row : rows) {
+    Node* const en = row.node();
+    const bool listed = !inert || (en && HoldsHandlers(en));
+    // one already placed, or one the list is in, as a single insert takes it
+    if (!en || en->parent || e.is_inside(row)) {
+      InsertKid(e, row, ~0u, listed);
+      continue;
+    }
+    if (!appended) RestyleAppended(pn);  // the kids' list changes once, as for the first
+    appended = true;
+    SetDoc(en, pn->doc);
+    PushKid(pn, en);
+    AddRef(en);
+    Restyle(en);
+    if (en->text_node)
+      Touch(pn->doc);
+    else
+      TouchAppended(en);
+    if (listed) Dirty(en);
+  }
+  if (appended) Note(pn, 1);
+}
+
 std::vector<element> element_kids(const element& e) {
   std::vector<element> out;
   Node* const n = e.node();
@@ -2379,6 +2434,19 @@ bool kids_all_elements(const element& e) {
   if (!n || n->text_node || n->held_text) return false;
   IndexKids(n);
   return n->kids().size() == n->elem_count();
+}
+
+bool kids_all_leaves_of(const element& e, std::wstring_view tag) {
+  const Node* n = e.node();
+  if (!n || n->text_node || n->pending()) return false;
+  for (const Node* k : n->element_kids()) {
+    if (k->text_node) continue;
+    if (!(k->tag == tag) || k->pending()) return false;
+    if (!k->held_text)
+      for (const Node* g : k->raw_kids())
+        if (!g->text_node) return false;
+  }
+  return true;
 }
 
 void element::detach() const {

@@ -166,6 +166,16 @@ static void SyncIfNeeded(Node* n) {
 bool Route(Node* target, unsigned group, unsigned* cmd, void* prm) {
   if (!target) return false;
   SyncIfNeeded(target);
+  // No handler on the way (most of what a list tells as it fills): the window's alone are
+  // asked, as the walks below would leave them, and no handle is made on the way.
+  bool onTheWay = false;
+  for (const Node* p = target; p && !onTheWay; p = p->parent) onTheWay = !p->handlers().empty();
+  if (!onTheWay) {
+    const element keep_target(target);
+    DocumentImpl* doc = target->doc;
+    *cmd &= ~unsigned(SINKING);
+    return doc && doc->root && CallSlots(&doc->window_handlers, doc->root, group, prm);
+  }
   std::vector<element> path;
   for (Node* p = target; p; p = p->parent) path.emplace_back(p);
   element keep_target(target);

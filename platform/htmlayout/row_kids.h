@@ -24,6 +24,10 @@ void append_kid_clones(const element& e, const element& templ, bool inert,
 // as templ.clone_without_kids(nullptr) given append_kid_clones of e is templ.clone().
 bool kids_all_elements(const element& e);
 
+// Whether every element kid of e is a `tag` (lower case) holding no element, none of
+// them waiting to be made: then the `tag` elements at every level below e are e's kids.
+bool kids_all_leaves_of(const element& e, std::wstring_view tag);
+
 // Whether a row made from templ (a clone of it, or a row taken back and given templ's
 // attributes and then the names `then`, holding their last values until written) can
 // be given `property` (not inherited: `behavior`, `-after-bind`) now by a rule, inline
@@ -37,6 +41,10 @@ bool rows_may_have(const element& templ, std::span<const attribute_key> then, co
 // behavior sync of its own unless it or a cell holds handlers: a later change of its
 // attributes or style lists it as for any element.
 void insert_row(const element& e, const element& row, unsigned index, bool inert);
+
+// insert_row(e, row, ~0u, inert) for each of rows in their order, what all of them
+// change noted once for e: a page's rows put in at once.
+void append_rows(const element& e, std::span<const element> rows, bool inert);
 
 // e's element kids, in their order: child(i) for each i below children_count(), in one
 // pass over the kids' list.

@@ -2,6 +2,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/htmlayout/attribute_key.h"
 #include "platform/htmlayout/sel.h"
 #include "platform/htmlayout/select_outside.h"
 
@@ -961,6 +962,23 @@ std::wstring QuoteSelectorValue(std::wstring_view value) {
   }
   r += L'"';
   return r;
+}
+
+unsigned kids_count_unmarked(const element& e, unsigned from, const attribute_key& skip, const attribute_key& words,
+                             std::wstring_view word) {
+  const Node* n = e.node();
+  if (!n) return 0;
+  const Name skipName = Name::FromStored(skip.stored()), wordsName = Name::FromStored(words.stored());
+  unsigned at = 0, count = 0;
+  for (const Node* k : n->element_kids()) {
+    if (k->text_node || at++ < from) continue;
+    bool found = false;
+    (void)AttrOfName(k, skipName, &found);
+    if (found) continue;
+    const std::wstring_view list = AttrOfName(k, wordsName, &found);
+    if (!found || !css::HasWord(list, word)) ++count;
+  }
+  return count;
 }
 
 bool element::has_class(std::wstring_view name) const {

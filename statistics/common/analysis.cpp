@@ -353,28 +353,47 @@ void BuildColumns(htmlayout::Document& doc, const element& header, const element
                   const element& groupArea, const element& dataArea) {
   // Each area's tiles are walked once, not once per column; a column's caption is its
   // field's first tile's text, or the field's name where no tile names it.
-  std::vector<std::wstring> captions;
-  captions.reserve(groups.size() + measures.size());
   // (the fields read in place: nothing changes the tiles meanwhile)
-  std::vector<std::pair<element, const wchar_t*>> tiles;
-  for (const auto& [names, area] : {std::pair{&groups, &groupArea}, std::pair{&measures, &dataArea}}) {
-    tiles.clear();
-    if (*area) CollectTiles(*area, tiles);
-    for (const std::string& name : *names) {
-      auto tile = std::find_if(tiles.begin(), tiles.end(), [&](const auto& t) { return NamesField(name, t.second); });
-      captions.push_back(tile != tiles.end() ? tile->first.text() : qv::Utf8ToWide(name));
-    }
-  }
+  std::vector<std::pair<element, const wchar_t*>> groupTiles, dataTiles;
+  if (groupArea) CollectTiles(groupArea, groupTiles);
+  if (dataArea) CollectTiles(dataArea, dataTiles);
+  auto tileOf = [&](size_t i) -> const element* {
+    const bool group = i < groups.size();
+    const std::string& name = group ? groups[i] : measures[i - groups.size()];
+    const auto& tiles = group ? groupTiles : dataTiles;
+    auto tile = std::find_if(tiles.begin(), tiles.end(), [&](const auto& t) { return NamesField(name, t.second); });
+    return tile != tiles.end() ? &tile->first : nullptr;
+  };
+  auto nameOf = [&](size_t i) -> const std::string& {
+    return i < groups.size() ? groups[i] : measures[i - groups.size()];
+  };
+  const size_t columns = groups.size() + measures.size();
 
   // The same columns as the last query, on cells nothing changed since: what a rebuild
   // would show, without the cells made, styled and laid out again.
   // The header is the list's first row: the rows the list's last fill left waiting keep
   // the template's cells to make and measure themselves from, which no rebuild needs.
   auto* kept = static_cast<BuiltCells*>(header.get_expando(&kBuiltCellsKey));
+  auto sameCaptions = [&] {
+    // each compared where it is, no caption made
+    for (size_t i = 0; i < columns; ++i) {
+      const std::wstring& had = kept->captions[i];
+      const element* tile = tileOf(i);
+      if (tile ? !htmlayout::dom::text_is(*tile, had) : !qv::SameAsWideToUtf8(had, nameOf(i))) return false;
+    }
+    return true;
+  };
   if (kept && kept->templ == templ && kept->groups == groups && kept->measures == measures &&
-      kept->captions == captions && KeepsCellsOf(header, kept->headerModel) &&
+      kept->captions.size() == columns && sameCaptions() && KeepsCellsOf(header, kept->headerModel) &&
       KeepsCellsOf(templ, kept->templModel, htmlayout::db_list_behavior::TemplateCellHolds(header.parent(), templ)))
     return;
+
+  std::vector<std::wstring> captions;
+  captions.reserve(columns);
+  for (size_t i = 0; i < columns; ++i) {
+    const element* tile = tileOf(i);
+    captions.push_back(tile ? tile->text() : qv::Utf8ToWide(nameOf(i)));
+  }
 
   for (const element& row : {header, templ})
     while (row.children_count()) row.child(0).destroy();

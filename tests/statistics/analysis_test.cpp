@@ -361,7 +361,8 @@ TEST(AnalysisColumns, ASecondQueryShowsWhatARebuildShowsWhateverChangedBetween) 
     std::vector<std::string> groups, measures;  // the second query's
     bool kept;
   };
-  const std::vector<std::string> g{"LogisticID", "ShopID"}, m{"Num", "AllTotal"};
+  // (Weight has no tile: its caption is its name)
+  const std::vector<std::string> g{"LogisticID", "ShopID"}, m{"Num", "AllTotal", "Weight"};
   const Edit none = [](const Rows&) {};
   const Case cases[] = {
       {"nothing", none, none, g, m, true},
@@ -377,6 +378,19 @@ TEST(AnalysisColumns, ASecondQueryShowsWhatARebuildShowsWhateverChangedBetween) 
        g, m, false},
       {"a cell removed", [](const Rows& r) { r.header.child(3).destroy(); }, none, g, m, false},
       {"a tile renamed", none, [](const Rows& r) { r.dataArea.child(0).set_text(L"包裹数"); }, g, m, false},
+      {"a tile's text one letter longer", none, [](const Rows& r) { r.dataArea.child(0).set_text(L"包裹数量s"); }, g,
+       m, false},
+      {"a tile's text split among elements", none,
+       [](const Rows& r) { r.dataArea.child(0).set_html(L"包裹<b>数</b><i><b>量</b></i>"); }, g, m, true},
+      {"a tile's text broken in two lines", none, [](const Rows& r) { r.dataArea.child(0).set_html(L"包裹<br>数量"); },
+       g, m, false},
+      {"a tile gone", none, [](const Rows& r) { r.dataArea.child(1).destroy(); }, g, m, false},
+      {"a tile for the field without one", none,
+       [](const Rows& r) {
+         r.dataArea.append(element::create(*r.dataArea.document(), L"div", L"Weight"));
+         r.dataArea.child(r.dataArea.children_count() - 1).set_attribute(L"field", L"Weight");
+       },
+       g, m, true},
       {"the order", none, none, {"ShopID", "LogisticID"}, m, false},
       {"a grouping made a measure", none, none, {"LogisticID"}, {"ShopID", "Num", "AllTotal"}, false},
       {"a column fewer", none, none, g, {"Num"}, false},
@@ -440,7 +454,7 @@ TEST(AnalysisColumns, ASecondQueryShowsWhatARebuildShowsWhateverChangedBetween) 
   const element other = element::create(doc, L"tr");
   doc.root().find_first(L"table.temp").append(other);
   build(doc, Rows{r.header, other, r.groupArea, r.dataArea}, g, m);
-  EXPECT_EQ(other.children_count(), 4u);
+  EXPECT_EQ(other.children_count(), 5u);
   // A name holding a NUL is no tile's, even one it begins with: it shows as given.
   build(doc, r, {std::string("ShopID\0x", 8)}, m);
   EXPECT_EQ(r.header.child(0).text(), std::wstring(L"ShopID\0x", 8));

@@ -622,26 +622,76 @@ TEST_F(DbListFill, WaitingRowsTellTheHandlesTheyKeepOnTheirTemplatesCells) {
 
 // A name given twice is found where it comes first: the reply's first column of that
 // name fills the cell, and of two cells naming one field the first takes the text, on
-// the first fill and on the next, whose rows are taken back.
+// the first fill and on the next, whose rows are taken back; with a few columns and
+// with many (names looked up otherwise past a few).
 TEST_F(DbListFill, ANameGivenTwiceIsFoundWhereItComesFirst) {
   AddGoods(3);
-  Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
-<tr class="header"><td>编号</td><td>名称</td><td>又编号</td></tr></table>
-<table><tr id="tpl"><td field="GoodsNO"></td><td field="GoodsName">?</td><td field="GoodsNO">留</td></tr></table>
-</body></html>)");
-  const json::value sql(
-      "select GoodsID, 'first' || GoodsNO as GoodsNO, GoodsName, 'second' as GoodsNO from g_goods_goodslist "
-      "order by GoodsID");
-  for (int bind = 0; bind < 2; ++bind) {
-    ASSERT_EQ(Call("#l", "xbind", {sql, json::value("")}), json::value(true)) << bind;
-    const element list = E("#l");
-    ASSERT_EQ(list.children_count(), 4u);
-    for (unsigned r = 1; r <= 3; ++r) {
-      const element row = list.child(r);
-      ASSERT_EQ(row.children_count(), 3u);
-      EXPECT_EQ(row.child(0).text(), L"firstG" + std::to_wstring(r)) << bind << "," << r;
-      EXPECT_EQ(row.child(1).text(), L"货品" + std::to_wstring(r));
-      EXPECT_EQ(row.child(2).text(), L"留") << "the second cell of the name keeps its template's text";
+  for (const int extra : {0, 10}) {
+    SCOPED_TRACE(extra);
+    std::string header, cells, columns;
+    for (int i = 0; i < extra; ++i) {
+      const std::string n = std::to_string(i);
+      header += "<td>P" + n + "</td>";
+      cells += "<td field=\"P" + n + "\"></td>";
+      columns += ", 'p" + n + "' as P" + n;
+    }
+    Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>编号</td><td>名称</td><td>又编号</td>)" + header + R"(</tr></table>
+<table><tr id="tpl"><td field="GoodsNO"></td><td field="GoodsName">?</td><td field="GoodsNO">留</td>)" + cells +
+         R"(</tr></table></body></html>)");
+    const json::value sql("select GoodsID, 'first' || GoodsNO as GoodsNO, GoodsName, 'second' as GoodsNO" + columns +
+                          " from g_goods_goodslist order by GoodsID");
+    for (int bind = 0; bind < 2; ++bind) {
+      ASSERT_EQ(Call("#l", "xbind", {sql, json::value("")}), json::value(true)) << bind;
+      const element list = E("#l");
+      ASSERT_EQ(list.children_count(), 4u);
+      for (unsigned r = 1; r <= 3; ++r) {
+        const element row = list.child(r);
+        ASSERT_EQ(row.children_count(), 3u + extra);
+        EXPECT_EQ(row.child(0).text(), L"firstG" + std::to_wstring(r)) << bind << "," << r;
+        EXPECT_EQ(row.child(1).text(), L"货品" + std::to_wstring(r));
+        EXPECT_EQ(row.child(2).text(), L"留") << "the second cell of the name keeps its template's text";
+        for (int i = 0; i < extra; ++i) EXPECT_EQ(row.child(3 + i).text(), L"p" + std::to_wstring(i)) << i;
+      }
+    }
+  }
+}
+
+// The header and template cells a fill marks with their columns' types are the td cells
+// naming a field at any level of the template, whatever else its cells hold: a th naming
+// one is no column's, and a cell holding elements is marked as a bare one, on every bind.
+TEST_F(DbListFill, TheTypeMarksGoToTheTdCellsNamingAFieldWhateverTheCellsHold) {
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status) values ('CK1', 1), ('CK2', 0)");
+  struct Case {
+    const char* cells;     // the template's
+    const wchar_t* marks;  // of the header's cells, then the template's: "-" for none
+  };
+  const Case cases[] = {
+      {R"(<td field="StockoutNO"></td><td field="Status">?</td><td>说明</td>)", L"string integer - string integer -"},
+      {R"(<th field="StockoutNO"></th><td field="Status"></td><td>说明</td>)", L"- integer - - integer -"},
+      {R"(<td field="StockoutNO"><b>单</b>号</td><td field="Status"></td><td>说明</td>)",
+       L"string integer - string integer -"},
+      // (the bound cells come first)
+      {R"(<td field="StockoutNO"></td><td><span>状态</span></td><td field="Status"></td>)",
+       L"string integer - string integer -"},
+      {R"(<td field="Status"></td><td field="StockoutNO"></td><td field="Status">又</td>)",
+       L"integer string - integer string -"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cells);
+    Load(std::string(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>a</td><td>b</td><td>c</td></tr></table><table><tr id="tpl">)") +
+         c.cells + "</tr></table></body></html>");
+    for (int bind = 0; bind < 2; ++bind) {
+      ASSERT_EQ(Call("#l", "xbind",
+                     {json::value("select StockoutID, StockoutNO, Status from g_stock_stockout order by StockoutID"),
+                      json::value("")}),
+                json::value(true));
+      std::wstring marks;
+      for (const element& row : {E("#l").child(0), E("#tpl")})
+        for (unsigned i = 0; i < row.children_count(); ++i)
+          marks += (marks.empty() ? L"" : L" ") + row.child(i).get_attribute(L"data_type", L"-");
+      EXPECT_EQ(marks, c.marks) << bind;
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -115,14 +116,8 @@ std::wstring Quote(const std::string& utf8) {
 
 int ShownDataRows(const element& list) {
   const unsigned from = static_cast<unsigned>(std::max(0, htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0)));
-  const unsigned n = list.children_count();
-  if (n <= from) return 0;
-  // The rows left out are few: found in two passes over the rows, no handle made on each.
-  const std::vector<element> hidden = htmlayout::dom::kids_marked(list, from, Names().hidden);
-  int rows = static_cast<int>(n - from - hidden.size());
-  for (const element& row : htmlayout::dom::kids_marked(list, from, Names().cls))
-    if (row.has_class(L"fixed") && std::find(hidden.begin(), hidden.end(), row) == hidden.end()) --rows;
-  return rows;
+  // neither hidden nor fixed: one pass over the rows, no handle made on each
+  return static_cast<int>(htmlayout::dom::kids_count_unmarked(list, from, Names().hidden, Names().cls, L"fixed"));
 }
 
 void SetWholeListStatus(const element& list, int rows) {
@@ -970,9 +965,8 @@ std::shared_ptr<const TemplateShape> ShapeOf(query_params& q, const element& tem
 
 // A row id as text: std::to_wstring goes through swprintf and its locale, a tenth of a
 // fill's time.
-// Into out's room: a row id of more than three digits is a heap block of its own.
-void AssignDecimalText(long long v, std::wstring& out) {
-  wchar_t buf[24];
+// Into `buf`, the view of it returned: a row's id is written from there, no string made.
+std::wstring_view DecimalView(long long v, wchar_t (&buf)[24]) {
   wchar_t* const end = buf + 24;
   wchar_t* p = end;
   unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
@@ -981,7 +975,13 @@ void AssignDecimalText(long long v, std::wstring& out) {
     u /= 10;
   } while (u);
   if (v < 0) *--p = L'-';
-  out.assign(p, end);
+  return std::wstring_view(p, static_cast<std::size_t>(end - p));
+}
+
+// Into out's room: a row id of more than three digits is a heap block of its own.
+void AssignDecimalText(long long v, std::wstring& out) {
+  wchar_t buf[24];
+  out.assign(DecimalView(v, buf));
 }
 
 std::wstring DecimalText(long long v) {
@@ -997,8 +997,23 @@ template <class Char>
 class FirstPlaceByName {
  public:
   using View = std::basic_string_view<Char>;
-  explicit FirstPlaceByName(std::size_t room) : slots_(std::bit_ceil(std::max<std::size_t>(8, room * 2))) {}
+  // A few names (a report's columns) are compared in one block on the stack: hashing
+  // each costs more than comparing it with them all.
+  explicit FirstPlaceByName(std::size_t room) {
+    if (room > kFew) slots_.resize(std::bit_ceil(std::max<std::size_t>(8, room * 2)));
+  }
   void Add(View name, std::size_t at) {
+    if (slots_.empty()) {
+      for (std::size_t i = 0; i < few_count_; ++i)
+        if (few_[i].name == name) return;
+      if (few_count_ < kFew) {
+        few_[few_count_++] = {name, at};
+        return;
+      }
+      slots_.resize(std::bit_ceil(kFew * 4));
+      for (std::size_t i = 0; i < few_count_; ++i) slots_[SlotOf(few_[i].name)] = few_[i];
+      count_ = few_count_;
+    }
     if ((count_ + 1) * 2 > slots_.size()) Grow();
     Slot& s = slots_[SlotOf(name)];
     if (s.at != kNone) return;
@@ -1006,12 +1021,18 @@ class FirstPlaceByName {
     ++count_;
   }
   long Find(View name) const {
+    if (slots_.empty()) {
+      for (std::size_t i = 0; i < few_count_; ++i)
+        if (few_[i].name == name) return static_cast<long>(few_[i].at);
+      return -1;
+    }
     const Slot& s = slots_[SlotOf(name)];
     return s.at == kNone ? -1 : static_cast<long>(s.at);
   }
 
  private:
   static constexpr std::size_t kNone = ~std::size_t(0);
+  static constexpr std::size_t kFew = 8;
   struct Slot {
     View name;
     std::size_t at = kNone;
@@ -1030,7 +1051,9 @@ class FirstPlaceByName {
     for (const Slot& s : old)
       if (s.at != kNone) slots_[SlotOf(s.name)] = s;
   }
-  std::vector<Slot> slots_;
+  Slot few_[kFew];
+  std::size_t few_count_ = 0;
+  std::vector<Slot> slots_;  // empty while the names are few
   std::size_t count_ = 0;
 };
 
@@ -1435,6 +1458,14 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
   const bool speedText = htmlayout::dom::has_attribute(list, Names().force_speed_up);
   const bool redrawEach = htmlayout::dom::has_attribute(list, Names().no_speed_up);
   const int fixedRows = htmlayout::dom::get_attribute_int(list, Names().fixedrows, 0);
+  // Waiting rows no hook or rule reads as they are made, held until the fill ends (or
+  // fails: what was filled stays) and put in the list in one call, in their order.
+  std::vector<element> held;
+  auto putHeld = [&] {
+    if (held.empty()) return;
+    htmlayout::dom::append_rows(list, held, true);
+    held.clear();
+  };
   try {
     soci::session& session = ListSession(list);
     if (q.mode == Paged && q.page_size > 0 && sqlText != &ownSql) {
@@ -1533,11 +1564,19 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     // the marked copies the template was made from, when this fill leaves it as they were
     std::shared_ptr<const MarkedColumns> shapeFrom;
     element firstRow = FirstRow(list);
+    // each field's first cell among the template's kids, where worked out (marks change
+    // no cell's field)
+    std::optional<std::vector<long>> templFirst;
     if (fixedRows != 0 && firstRow) {
       // each field's first cell in the template, found in one walk, all before any is
       // marked (the names are looked up where the cells keep them)
       std::vector<element> tcells(fields.size());
-      {
+      if (htmlayout::dom::kids_all_leaves_of(templ, L"td")) {
+        // the cells naming a field are the template's kids: each field's first by its name
+        templFirst = FirstCellsByField(templ, wideFields);
+        for (std::size_t f = 0; f < fields.size(); ++f)
+          if ((*templFirst)[f] >= 0) tcells[f] = templ.child(static_cast<unsigned>((*templFirst)[f]));
+      } else {
         std::vector<std::pair<element, const wchar_t*>> named;
         named.reserve(templ.children_count());
         CollectFieldCells(templ, named);
@@ -1702,7 +1741,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     if (mayWait && !htmlayout::dom::rows_may_have(templ, rowAttrs, kAfterBind)) {
       // each field's cell and column as the first row made whole finds them: its cells
       // are the template's, and a cell no reply column names for it takes the walk below
-      std::vector<long> firstCells = FirstCellsByField(templ, wideFields), firstColumns = columnOf;
+      std::vector<long> firstCells = templFirst ? std::move(*templFirst) : FirstCellsByField(templ, wideFields),
+                        firstColumns = columnOf;
       bool known = true;
       for (std::size_t f = 0; f < fields.size() && known; ++f) {
         const element cell = firstCells[f] >= 0 ? templ.child(static_cast<unsigned>(firstCells[f]))
@@ -1728,16 +1768,23 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
                                  [&](htmlayout::dom::kid_maker* had) { return WaitingCells::For(had, waiting, index); },
                                  rowAttrs)
                            : PreviousRows::NewRow(list, templ);
-      // Reversed, new rows go in front of the rows bound before, the header rows on top.
-      htmlayout::dom::insert_row(
-          list, tr,
-          reverse ? static_cast<unsigned>(std::max(0, std::min<int>(fixedRows, list.children_count()))) : ~0u,
-          rowsInert && waiting);
+      if (waiting && rowsInert && waitingHookless && !reverse) {
+        // nothing of the row is read in the list before its end: all go in at once
+        if (held.empty()) held.reserve(row.RowCount() - index);
+        held.push_back(tr);
+      } else {
+        putHeld();
+        // Reversed, new rows go in front of the rows bound before, the header rows on top.
+        htmlayout::dom::insert_row(
+            list, tr,
+            reverse ? static_cast<unsigned>(std::max(0, std::min<int>(fixedRows, list.children_count()))) : ~0u,
+            rowsInert && waiting);
+      }
       if (redrawEach) tr.update();
 
       const bool fresh = appendToFresh && tr.attribute_count() == ownAttrs;
       if (fresh) tr.reserve_attributes(static_cast<unsigned>(dataColumns.size() + 1));
-      auto setRowAttr = [&](unsigned at, std::size_t name, const std::wstring& value) {
+      auto setRowAttr = [&](unsigned at, std::size_t name, std::wstring_view value) {
         if (fresh)
           htmlayout::dom::append_new_attribute(tr, rowAttrs[name], value, rowAttrUses, name);
         else
@@ -1751,8 +1798,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
             qv::AssignUtf8ToWide(dataText, row.get<std::string>(0));
             setRowAttr(ownAttrs, 0, dataText), hasId = true;
           } else if (IsIntegerType(t0)) {
-            AssignDecimalText(IntegralCell(row, 0), dataText);
-            setRowAttr(ownAttrs, 0, dataText), hasId = true;
+            wchar_t digits[24];
+            setRowAttr(ownAttrs, 0, DecimalView(IntegralCell(row, 0), digits)), hasId = true;
           }
         }
       }
@@ -1863,6 +1910,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       }
       first = false;
     } while (row.Next());
+    putHeld();
 
     if (q.server_paging) {
       if (q.page_index == 0) {
@@ -1873,11 +1921,13 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
       UpdateServerPagingStatus(list, q, false);
     }
   } catch (const soci::soci_error& e) {
+    putHeld();
     result = ErrorResult(e);
     if (mayRepeat) *mayRepeat = MayRepeatAfterReconnect(e, false);
     list.update();
     return false;
   } catch (const std::exception&) {
+    putHeld();
     result = json::value(false);
     list.update();
     return false;
