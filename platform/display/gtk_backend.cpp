@@ -476,7 +476,13 @@ constexpr char kApplyBody[] = "window.__qv&&__qv.apply(JSON.parse(ops),serial)";
 GVariant* ApplyArguments(const std::string& ops, unsigned long serial) {
   GVariantBuilder args;
   g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
-  g_variant_builder_add(&args, "{sv}", "ops", g_variant_new_string(ops.c_str()));
+  // the ops writer gives UTF-8 only; a string argument takes nothing else
+  if (g_utf8_validate(ops.data(), static_cast<gssize>(ops.size()), nullptr)) {
+    g_variant_builder_add(&args, "{sv}", "ops", g_variant_new_string(ops.c_str()));
+  } else {
+    gchar* valid = g_utf8_make_valid(ops.data(), static_cast<gssize>(ops.size()));
+    g_variant_builder_add(&args, "{sv}", "ops", g_variant_new_take_string(valid));
+  }
   g_variant_builder_add(&args, "{sv}", "serial", g_variant_new_double(static_cast<double>(serial)));
   return g_variant_builder_end(&args);
 }
