@@ -771,7 +771,21 @@ DayMemory ReadMemory() {
   return m;
 }
 
-DayMemory MemoryNow() {
+// With QV_BENCH_DAY_SMAPS=<folder>, the mappings of this process and of its web processes
+// at the least reading go to <folder>/c<cycle>-<pid>.smaps, to tell what a day grows.
+// Copied straight to the files: held in this process, they would be in its readings.
+void KeepMappings(int cycle) {
+  const char* dir = std::getenv("QV_BENCH_DAY_SMAPS");
+  if (!dir) return;
+  std::vector<pid_t> pids = qvtest::WebProcesses();
+  pids.push_back(getpid());
+  for (pid_t p : pids) {
+    std::ifstream in("/proc/" + std::to_string(p) + "/smaps");
+    std::ofstream(std::string(dir) + "/c" + std::to_string(cycle) + "-" + std::to_string(p) + ".smaps") << in.rdbuf();
+  }
+}
+
+DayMemory MemoryNow(int cycle) {
   // The web process looks at its memory every 5 s and gives back what closed pages left
   // only then, and not at every look: through a day its size is a saw between 100 and
   // 290 MB, so one reading says where on the saw it fell, not what the day holds. The
@@ -779,10 +793,14 @@ DayMemory MemoryNow() {
   // look has surely passed) is what the day keeps.
   qvdisplay::RunUntil([] { return false; }, 6000);
   DayMemory least = ReadMemory();
+  KeepMappings(cycle);
   for (int s = 0; s < 16; ++s) {
     qvdisplay::RunUntil([] { return false; }, 1000);
     const DayMemory m = ReadMemory();
-    if (m.Total() < least.Total()) least = m;
+    if (m.Total() < least.Total()) {
+      least = m;
+      KeepMappings(cycle);
+    }
   }
   return least;
 }
@@ -809,9 +827,9 @@ void BM_LongDayDesks(benchmark::State& st) {
         if (desk->OpenTab(item, &tab) < 0) return st.SkipWithError("a desk was not drawn");
       }
       desk->CloseTabs();
-      if (cycle == 1) after1 = MemoryNow();
-      if (cycle == 10) after10 = MemoryNow();
-      if (cycle == cycles) after50 = MemoryNow();
+      if (cycle == 1) after1 = MemoryNow(cycle);
+      if (cycle == 10) after10 = MemoryNow(cycle);
+      if (cycle == cycles) after50 = MemoryNow(cycle);
     }
     st.SetIterationTime(1);
   }

@@ -468,14 +468,23 @@ void DisconnectHandlers(Shown* s) {
   off(s->content, s->onMessage);
 }
 
-std::string JsCall(const std::string& ops, unsigned long serial) {
-  std::string js = "window.__qv&&__qv.apply(";
-  js.reserve(js.size() + ops.size() + 24);
-  js += ops;
-  js += ',';
-  js += std::to_string(serial);
-  js += ')';
-  return js;
+// A view's updates go to one fixed function as text it parses itself. Sent as a script
+// of their own, each update was a new program to parse and compile, and the script
+// engine keeps compiled programs by their text: the web process grew with every page.
+constexpr char kApplyBody[] = "window.__qv&&__qv.apply(JSON.parse(ops),serial)";
+
+GVariant* ApplyArguments(const std::string& ops, unsigned long serial) {
+  GVariantBuilder args;
+  g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
+  // the ops writer gives UTF-8 only; a string argument takes nothing else
+  if (g_utf8_validate(ops.data(), static_cast<gssize>(ops.size()), nullptr)) {
+    g_variant_builder_add(&args, "{sv}", "ops", g_variant_new_string(ops.c_str()));
+  } else {
+    gchar* valid = g_utf8_make_valid(ops.data(), static_cast<gssize>(ops.size()));
+    g_variant_builder_add(&args, "{sv}", "ops", g_variant_new_take_string(valid));
+  }
+  g_variant_builder_add(&args, "{sv}", "serial", g_variant_new_double(static_cast<double>(serial)));
+  return g_variant_builder_end(&args);
 }
 
 // A view's report that it painted, with the serial of the last ops it had applied.
@@ -765,7 +774,7 @@ void Backend::SyncEmbedded(Shown* s) {
 // With QV_DISPLAY_TRACE, ops the view failed to apply are told.
 void OnOpsDone(GObject* src, GAsyncResult* res, gpointer) {
   GError* err = nullptr;
-  JSCValue* v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(src), res, &err);
+  JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(src), res, &err);
   if (v) g_object_unref(v);
   if (err) {
     std::fprintf(stderr, "qvdisplay: ops failed: %s\n", err->message);
@@ -779,15 +788,17 @@ void Backend::SendOps(Shown* s) {
   const bool page = !s->mirror.pageSent;
   const std::string ops = BuildOpsText(*s->doc, s->mirror);
   if (ops == "[]") return;
-  std::string js = JsCall(ops, ++s->sentSerial);
+  ++s->sentSerial;
   if (page && s->mirror.pageSent) {
     s->pageSerial = s->sentSerial;
     s->pageSentAt = g_get_monotonic_time();
   }
   if (s->visible) sentToShown = true;
   static const bool trace = std::getenv("QV_DISPLAY_TRACE") != nullptr;
-  webkit_web_view_evaluate_javascript(s->view, js.data(), static_cast<gssize>(js.size()), nullptr, nullptr, nullptr,
-                                      trace ? &OnOpsDone : nullptr, nullptr);
+  GVariant* args = g_variant_ref_sink(ApplyArguments(ops, s->sentSerial));
+  webkit_web_view_call_async_javascript_function(s->view, kApplyBody, -1, args, nullptr, nullptr, nullptr,
+                                                 trace ? &OnOpsDone : nullptr, nullptr);
+  g_variant_unref(args);
 }
 
 // A closed page outlives its view in the web process, with all it held, until the script

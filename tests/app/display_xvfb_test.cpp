@@ -1056,6 +1056,41 @@ TEST_F(DisplayXvfb, AWindowFilledInWhileHiddenShowsWhatItWasFilledWith) {
   }
 }
 
+// Texts reach the view as the engine holds them, in the first page and in the changes
+// after it alike: quotes, backslashes, markup, line and paragraph separators, control
+// characters and characters beyond the basic plane.
+TEST_F(DisplayXvfb, EveryKindOfTextReachesTheViewAsTheEngineHasIt) {
+  const std::wstring texts[] = {
+      L"订单\"引号\" '单引号' \\反斜杠\\",
+      L"</script><script>window.__bad=1</script>&amp;<b>粗</b>",
+      L"行\u2028分隔\u2029段落",
+      L"控制\u0001\u001f字符\t制表",
+      L"\U0001F4E6包裹 \U00020BB7",
+      L"${x}`反引号`\\u0041",
+  };
+  CBaseWindow* c = OpenWindowByName(nullptr, nullptr, "DisplayChild", nullptr, false, nullptr);
+  ASSERT_NE(c, nullptr);
+  element one = c->root().find_first(L"#one");
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    one.set_text(texts[i]);
+    one.set_attribute(L"title", texts[i]);
+    const std::string want = qv::WideToUtf8(texts[i]) + "|" + qv::WideToUtf8(texts[i]);
+    std::string shown;
+    qvdisplay::RunUntil([&] {
+      qvview::Pump();
+      qvdisplay::RunViewScript(c->hwnd(),
+                               "(b => b ? b.textContent + '|' + b.title + (window.__bad ? '|ran' : '') : '')"
+                               "(document.getElementById('one'))",
+                               &shown);
+      return shown == want;
+    }, kWait);
+    EXPECT_EQ(shown, want) << "text " << i;
+  }
+  win::DestroyWindow(c->hwnd());
+  qvview::Pump();
+  qvdisplay::Flush();
+}
+
 }  // namespace
 
 namespace {
