@@ -19,8 +19,9 @@
 //   BM_LongDayDesks         a clerk's day: the day's desks opened as tabs and closed again,
 //                           50 times; resident and proportional memory of this process and
 //                           of its web processes after cycles 1, 10 and 50, each the least
-//                           of its readings over 16 s (goal: after 50 within 10 % of after
-//                           10), and the pages the web processes still hold; the heap a
+//                           of its readings over 16 s, and what of it they hold (their
+//                           anonymous and shared memory; goal: after 50 within 10 % of
+//                           after 10), the pages the web processes still hold; the heap a
 //                           tab leaves against what a bare view made and destroyed
 //                           leaves. One round a process: a repetition goes on with the
 //                           day the round before left, its web processes too
@@ -740,33 +741,47 @@ void BM_MemoryFiveTabs(benchmark::State& st) {
 }
 BENCHMARK(BM_MemoryFiveTabs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(qvbench::Rounds(1));
 
-// A process's proportional set size in kB (shared pages split among their users), from
-// smaps_rollup; 0 where the kernel does not give it.
-long PssKb(pid_t pid) {
+// A process's proportional set size in kB (shared pages split among their users), and
+// what of it is held: anonymous and shared memory, not the pages of mapped files. A file
+// page's share moves with how many other processes map it at the moment (the libraries'
+// part of one idle web process went from 19 to 43 MB in a minute as other WebKit
+// processes on the machine ended), and the system can drop it; what a day keeps is held.
+// From smaps_rollup; 0 where the kernel does not give it.
+struct Proportional {
+  long pssKb = 0, heldKb = 0;
+};
+Proportional ProportionalKb(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("Pss:", 0) == 0) return std::atol(line.c_str() + 4);
-  return 0;
+  Proportional p;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Pss:", 0) == 0) p.pssKb = std::atol(line.c_str() + 4);
+    if (line.rfind("Pss_Anon:", 0) == 0 || line.rfind("Pss_Shmem:", 0) == 0) p.heldKb += std::atol(line.c_str() + 10);
+  }
+  return p;
 }
 
 struct DayMemory {
-  double rssMb = 0, pssMb = 0, webRssMb = 0, webPssMb = 0, heapMb = 0;
+  double rssMb = 0, pssMb = 0, webRssMb = 0, webPssMb = 0, heapMb = 0, heldMb = 0, webHeldMb = 0;
   int views = 0;  // views not finalized yet
   int webPages = 0;  // pages the web processes still hold, closed ones included
-  double Total() const { return pssMb + webPssMb; }
+  double Total() const { return heldMb + webHeldMb; }
+  double TotalPss() const { return pssMb + webPssMb; }
 };
 
 DayMemory ReadMemory() {
   DayMemory m;
   m.rssMb = qvtest::ResidentKb(getpid()) / 1024.0;
-  m.pssMb = PssKb(getpid()) / 1024.0;
+  const Proportional own = ProportionalKb(getpid());
+  m.pssMb = own.pssKb / 1024.0;
+  m.heldMb = own.heldKb / 1024.0;
   m.heapMb = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
   m.views = qvdisplay::LiveViews();
   m.webPages = qvtest::WebPagesHeld();
   for (pid_t p : qvtest::WebProcesses()) {
     m.webRssMb += qvtest::ResidentKb(p) / 1024.0;
-    m.webPssMb += PssKb(p) / 1024.0;
+    const Proportional web = ProportionalKb(p);
+    m.webPssMb += web.pssKb / 1024.0;
+    m.webHeldMb += web.heldKb / 1024.0;
   }
   return m;
 }
@@ -838,6 +853,8 @@ void BM_LongDayDesks(benchmark::State& st) {
     st.counters[std::string(name) + "_pss_mb"] = m.pssMb;
     st.counters[std::string(name) + "_web_rss_mb"] = m.webRssMb;
     st.counters[std::string(name) + "_web_pss_mb"] = m.webPssMb;
+    st.counters[std::string(name) + "_held_mb"] = m.heldMb;
+    st.counters[std::string(name) + "_web_held_mb"] = m.webHeldMb;
     st.counters[std::string(name) + "_heap_mb"] = m.heapMb;
     st.counters[std::string(name) + "_views"] = m.views;
     st.counters[std::string(name) + "_web_pages"] = m.webPages;
@@ -846,6 +863,7 @@ void BM_LongDayDesks(benchmark::State& st) {
   put("c10", after10);
   put("c50", after50);
   st.counters["growth_50_over_10"] = after10.Total() > 0 ? after50.Total() / after10.Total() : 0;
+  st.counters["pss_growth_50_over_10"] = after10.TotalPss() > 0 ? after50.TotalPss() / after10.TotalPss() : 0;
   // The reference for the heap: bare WebKit views, each made, shown with a page and
   // destroyed, as many as the tabs after cycle 10; what each leaves in this process is
   // the engine's, whoever makes the view.
