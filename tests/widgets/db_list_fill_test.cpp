@@ -408,6 +408,34 @@ TEST_F(DbListFill, AFillsTextsReadFromItsReplyAreWhatItsCellsShow) {
       << "rows made at once";
 }
 
+// A bind's transforms are the ones it passes, whether the caller keeps one value from
+// bind to bind, passes another, or a new text of the same characters.
+TEST_F(DbListFill, EachXbindFillsThroughTheTransformsItPasses) {
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status) values ('A', 1), ('B', 0)");
+  Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>编号</td><td>状态</td></tr></table>
+<table><tr id="tpl"><td field="StockoutNO"></td><td field="Status"></td></tr></table></body></html>)");
+  const json::value sql("select StockoutID, StockoutNO, Status from g_stock_stockout order by StockoutID");
+  const json::value yes("(Status,yesno)"), none(""), number(3);
+  auto statuses = [&] {
+    std::vector<std::wstring> out;
+    EXPECT_TRUE(htmlayout::db_list_behavior::EachFilledText(E("#l"), 1, [&](const std::wstring& t) {
+      out.push_back(t);
+    }));
+    return out;
+  };
+  const std::vector<std::wstring> named{L"是", L"否"}, digits{L"1", L"0"};
+  const struct {
+    json::value transforms;
+    const std::vector<std::wstring>& shown;
+  } binds[] = {{yes, named},  {none, digits},   {yes, named}, {yes, named},
+               {number, digits}, {yes, named}, {json::value("(Status,yesno)"), named}, {none, digits}};
+  for (std::size_t b = 0; b < std::size(binds); ++b) {
+    ASSERT_EQ(Call("#l", "xbind", {sql, binds[b].transforms}), json::value(true)) << b;
+    EXPECT_EQ(statuses(), binds[b].shown) << b;
+  }
+}
+
 // A reader that takes numbers gets the values of a column of whole numbers with no
 // transform, each what the cell's text reads, and a null cell's empty text; a column of
 // texts, or one with a transform, gives texts only, as to any reader.
