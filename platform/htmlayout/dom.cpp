@@ -2192,6 +2192,20 @@ static bool HoldsHandlers(const Node* n) {
   return false;
 }
 
+// en, in no list of kids, put at the end of pn's (whose siblings' styles the caller
+// tells of the append); `listed`: for a behavior sync of its own.
+static void PutAtEnd(Node* pn, Node* en, bool listed) {
+  SetDoc(en, pn->doc);
+  PushKid(pn, en);
+  AddRef(en);
+  Restyle(en);
+  if (en->text_node)
+    Touch(pn->doc);
+  else
+    TouchAppended(en);
+  if (listed) Dirty(en);
+}
+
 // e put among p's kids; `listed`: for a behavior sync of its own.
 static void InsertKid(const element& p, const element& e, unsigned index, bool listed) {
   Node* const pn = p.node();
@@ -2199,28 +2213,24 @@ static void InsertKid(const element& p, const element& e, unsigned index, bool l
   if (!pn || !en || pn->text_node || p.is_inside(e)) return;
   element keep(e);
   if (en->parent) RemoveChild(en);
-  SetDoc(en, pn->doc);
   // index counts element children; place before the index-th element child
   IndexKids(pn);
-  const bool at_end = index >= pn->elem_count();
-  if (at_end) {
-    PushKid(pn, en);
-  } else {
-    size_t pos = p.child(index).node()->pos;
-    en->parent = pn;
-    pn->kids().insert(pn->kids().begin() + pos, en);
-    KidsChanged(pn);
-  }
-  AddRef(en);
-  if (at_end)
+  if (index >= pn->elem_count()) {
     RestyleAppended(pn);
-  else
-    RestyleKids(pn);
+    PutAtEnd(pn, en, listed);
+    Note(pn, 1);
+    return;
+  }
+  SetDoc(en, pn->doc);
+  size_t pos = p.child(index).node()->pos;
+  en->parent = pn;
+  pn->kids().insert(pn->kids().begin() + pos, en);
+  KidsChanged(pn);
+  AddRef(en);
+  RestyleKids(pn);
   Restyle(en);
   if (en->text_node)
     Touch(pn->doc);
-  else if (at_end)
-    TouchAppended(en);
   else
     TouchTree(pn->doc);
   if (listed) Dirty(en);
@@ -2250,15 +2260,7 @@ void append_rows(const element& e, std::span<const element> rows, bool inert) {
     }
     if (!appended) RestyleAppended(pn);  // the kids' list changes once, as for the first
     appended = true;
-    SetDoc(en, pn->doc);
-    PushKid(pn, en);
-    AddRef(en);
-    Restyle(en);
-    if (en->text_node)
-      Touch(pn->doc);
-    else
-      TouchAppended(en);
-    if (listed) Dirty(en);
+    PutAtEnd(pn, en, listed);
   }
   if (appended) Note(pn, 1);
 }

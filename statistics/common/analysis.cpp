@@ -357,15 +357,14 @@ void BuildColumns(htmlayout::Document& doc, const element& header, const element
   std::vector<std::pair<element, const wchar_t*>> groupTiles, dataTiles;
   if (groupArea) CollectTiles(groupArea, groupTiles);
   if (dataArea) CollectTiles(dataArea, dataTiles);
-  auto tileOf = [&](size_t i) -> const element* {
-    const bool group = i < groups.size();
-    const std::string& name = group ? groups[i] : measures[i - groups.size()];
-    const auto& tiles = group ? groupTiles : dataTiles;
-    auto tile = std::find_if(tiles.begin(), tiles.end(), [&](const auto& t) { return NamesField(name, t.second); });
-    return tile != tiles.end() ? &tile->first : nullptr;
-  };
   auto nameOf = [&](size_t i) -> const std::string& {
     return i < groups.size() ? groups[i] : measures[i - groups.size()];
+  };
+  auto tileOf = [&](size_t i) -> const element* {
+    const std::string& name = nameOf(i);
+    const auto& tiles = i < groups.size() ? groupTiles : dataTiles;
+    auto tile = std::find_if(tiles.begin(), tiles.end(), [&](const auto& t) { return NamesField(name, t.second); });
+    return tile != tiles.end() ? &tile->first : nullptr;
   };
   const size_t columns = groups.size() + measures.size();
 

@@ -1123,8 +1123,11 @@ long long ReplyBytes(const db::RowCursor& r) {
   return n;
 }
 
+// Whether a fill's statement text takes its page's bounds (AddPagingText changes it).
+bool PagesByText(const query_params& q) { return q.mode == Paged && q.page_size > 0; }
+
 void AddPagingText(std::string& sql, const element& list, query_params& q) {
-  if (q.mode != Paged || q.page_size <= 0) return;
+  if (!PagesByText(q)) return;
   char buf[128];
   if (q.server_paging) {
     if (q.page_index < 0) q.page_index = 0;
@@ -1468,7 +1471,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
   };
   try {
     soci::session& session = ListSession(list);
-    if (q.mode == Paged && q.page_size > 0 && sqlText != &ownSql) {
+    if (PagesByText(q) && sqlText != &ownSql) {
       ownSql = *sqlText;
       sqlText = &ownSql;
     }
