@@ -50,6 +50,9 @@ struct Shown {
   gint64 pageSentAt = 0;
   // changes of the window not sent yet: another window's first page goes first
   bool heldBack = false;
+  // a closed window's view loading the shell page again: what its old page still had on
+  // the way is not the new window's
+  bool awaitingReady = false;
   // the handlers this back-end connected, disconnected before the objects go
   gulong onDelete = 0, onConfigure = 0, onFocusIn = 0, onPolicy = 0, onMenu = 0, onMessage = 0, onMap = 0,
          onUnmap = 0, onInput = 0, onKey = 0;
@@ -125,6 +128,12 @@ class Backend : public win::ThreadWaiter {
   // window. None by default: a closed window gives back what its view held, and the
   // spare, made while the views are quiet, serves the next window.
   std::vector<std::unique_ptr<Shown>> pool;
+  // Views of closed windows, their pages emptied and the shell page loaded again, for
+  // the next windows (`ready` once that page's bridge listens): a view made and
+  // destroyed leaves some 20 kB in this process that no later view takes back, which
+  // over a day of desks opened and closed was most of what the day grew.
+  std::vector<std::unique_ptr<Shown>> reused;
+  bool reusing = true;
   // Blocks every load that is not one of the program's own schemes.
   WebKitUserContentFilterStore* filterStore = nullptr;
   WebKitUserContentFilter* lockdown = nullptr;
@@ -154,6 +163,7 @@ class Backend : public win::ThreadWaiter {
     return nullptr;
   }
   void DestroyShown(Shown* s);
+  bool KeepForReuse(Shown* s);
   void Create(Shown* s, bool decorated);
   bool Frame(Shown* s);
   void MakeView(Shown* s);
@@ -201,20 +211,39 @@ void Queue(win::HWND h, std::string kind, std::string body = {}, win::RECT rc = 
 
 void OnScriptMessage(WebKitUserContentManager* mgr, WebKitJavascriptResult* result, gpointer) {
   if (!g_backend) return;
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  char* text = jsc_value_to_string(value);
+  const std::string body = text ? text : "";
+  g_free(text);
+  // A view with no window reports only that its shell page's bridge listens; a reused
+  // view's old page may still have reports on their way, which say nothing of the new
+  // page.
+  const bool listening = body == R"({"t":"ready"})";
   if (g_backend->spare && g_backend->spare->content == mgr) {
-    // the spare view's only report before it has a window: its bridge is listening
-    g_backend->spareReady = true;
+    if (listening) {
+      g_backend->spareReady = true;
+      g_backend->spare->awaitingReady = false;
+    }
     return;
   }
+  for (auto& r : g_backend->reused)
+    if (r->content == mgr) {
+      if (listening) {
+        r->mirror.ready = true;
+        r->awaitingReady = false;
+      }
+      return;
+    }
   Shown* s = nullptr;
   for (auto& [h, v] : g_backend->shown)
     if (v->content == mgr) s = v.get();
   if (!s) return;
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_string(value)) return;
-  char* text = jsc_value_to_string(value);
-  Queue(s->hwnd, "msg", text ? text : "");
-  g_free(text);
+  if (s->awaitingReady) {
+    if (!listening) return;
+    s->awaitingReady = false;
+  }
+  Queue(s->hwnd, "msg", body);
 }
 
 gboolean OnDelete(GtkWidget* w, GdkEvent*, gpointer) {
@@ -435,6 +464,7 @@ void MoveWidgets(Shown* from, Shown* to) {
   to->view = std::exchange(from->view, nullptr);
   to->content = std::exchange(from->content, nullptr);
   to->decorated = from->decorated;
+  to->awaitingReady = from->awaitingReady;
   // the view numbers its ops on
   to->sentSerial = from->sentSerial;
   to->paintedSerial = from->paintedSerial;
@@ -598,7 +628,16 @@ gboolean OnMakeSpare(gpointer delayed) {
   if (!g_backend->spare) {
     g_backend->spare = std::make_unique<Shown>();
     g_backend->spareReady = false;
-    g_backend->MakeView(g_backend->spare.get());
+    if (!b->reused.empty()) {
+      // a closed window's view before a new one, and one that listens already first
+      auto it = std::find_if(b->reused.begin(), b->reused.end(), [](auto& r) { return r->mirror.ready; });
+      if (it == b->reused.end()) it = b->reused.begin();
+      MoveWidgets(it->get(), b->spare.get());
+      b->spareReady = (*it)->mirror.ready;
+      b->reused.erase(it);
+    } else {
+      g_backend->MakeView(g_backend->spare.get());
+    }
     // a view's first showing costs the process as much again: off the screen, not in
     // the window that takes it
     if (!b->warm) b->warm = gtk_offscreen_window_new();
@@ -616,15 +655,22 @@ void Backend::PrepareSpare() {
                             : g_timeout_add(kSpareDelayMs, &OnMakeSpare, this);
 }
 
-// The spare view if there is one (its readiness with it), else a new one.
+// The spare view if there is one (its readiness with it), else a closed window's view
+// (one that listens again first), else a new one.
 void Backend::TakeView(Shown* s) {
   viewTakenAt = g_get_monotonic_time();
+  auto kept = std::find_if(reused.begin(), reused.end(), [](auto& r) { return r->mirror.ready; });
+  if (kept == reused.end()) kept = reused.begin();
   if (spare) {
     if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(spare->view)))
       gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(spare->view));
     MoveWidgets(spare.get(), s);
     s->mirror.ready = spareReady;
     spare.reset();
+  } else if (kept != reused.end()) {
+    MoveWidgets(kept->get(), s);
+    s->mirror.ready = (*kept)->mirror.ready;
+    reused.erase(kept);
   } else {
     MakeView(s);
   }
@@ -836,6 +882,7 @@ void Backend::DestroyShown(Shown* s) {
   // the page goes out before its view, and so do those of the embedded windows whose
   // views go with this window (a view already taken down with its window was emptied then)
   if (s->view && gtk_widget_get_parent(GTK_WIDGET(s->view))) RunInView(s->view, kEmptyPage);
+  KeepForReuse(s);
   if (s->window)
     for (auto& [h, other] : shown)
       if (other.get() != s && other->view && gtk_widget_is_ancestor(GTK_WIDGET(other->view), s->window))
@@ -856,6 +903,39 @@ void Backend::DestroyShown(Shown* s) {
   s->content = nullptr;
 }
 
+// As many closed windows' views as a clerk keeps desks open wait for the next windows;
+// the ones closed beyond them go.
+constexpr std::size_t kReusedViews = 8;
+
+// The view of a closed window, its page emptied already, out of its window and loading
+// the shell page again for a next window; false if it goes with its window.
+bool Backend::KeepForReuse(Shown* s) {
+  // a window closed before its page listened may still have that report on its way
+  if (!reusing || !s->view || !s->mirror.ready || reused.size() >= kReusedViews) return false;
+  GtkWidget* v = GTK_WIDGET(s->view);
+  GtkWidget* parent = gtk_widget_get_parent(v);
+  if (!parent) return false;  // taken down with its top-level window
+  gtk_container_remove(GTK_CONTAINER(parent), v);  // held by its own reference
+  // as a new view stands: hidden, no place of an embedded window
+  gtk_widget_hide(v);
+  gtk_widget_set_halign(v, GTK_ALIGN_FILL);
+  gtk_widget_set_valign(v, GTK_ALIGN_FILL);
+  gtk_widget_set_margin_start(v, 0);
+  gtk_widget_set_margin_top(v, 0);
+  gtk_widget_set_size_request(v, -1, -1);
+  auto r = std::make_unique<Shown>();
+  r->view = std::exchange(s->view, nullptr);
+  r->content = std::exchange(s->content, nullptr);
+  r->onPolicy = std::exchange(s->onPolicy, 0);
+  r->onMenu = std::exchange(s->onMenu, 0);
+  r->onInput = std::exchange(s->onInput, 0);
+  r->onMessage = std::exchange(s->onMessage, 0);
+  // its ops numbered from the start again: the closed page's late reports are dropped
+  r->awaitingReady = true;
+  webkit_web_view_load_html(r->view, ShellPage(), kShellUrl);
+  reused.push_back(std::move(r));
+  return true;
+}
 
 // ---- windows within the screen's work area ----
 
@@ -1374,6 +1454,14 @@ bool AwaitingWindowManager() {
 }
 
 bool SpareViewReady() { return g_backend && g_backend->spare && g_backend->spareReady; }
+std::size_t ReusedViews() { return g_backend ? g_backend->reused.size() : 0; }
+void DropReusedViews() {
+  if (!g_backend) return;
+  g_backend->reusing = false;
+  for (auto& r : g_backend->reused) g_backend->DestroyShown(r.get());
+  g_backend->reused.clear();
+  g_backend->reusing = true;
+}
 }  // namespace gtk
 
 // The window system places, centres and maximizes on its own idea of the screen:
@@ -1479,6 +1567,7 @@ void Stop() {
   gtk::StopStatusIcons();
   gtk::DestroyAuthViews();
   win::SetResponder(b->previousResponder);
+  b->reusing = false;
   for (auto& [h, s] : b->shown) {
     if (s->doc) htmlayout::journal::Disable(*s->doc);
     b->DestroyShown(s.get());
@@ -1487,6 +1576,8 @@ void Stop() {
   b->pooling = false;
   for (auto& p : b->pool) b->DestroyShown(p.get());
   b->pool.clear();
+  for (auto& r : b->reused) b->DestroyShown(r.get());
+  b->reused.clear();
   b->inbox.clear();
   // let the views' processes wind down before the context goes
   if (b->spareIdle) g_source_remove(b->spareIdle);
@@ -1711,9 +1802,11 @@ void SetViewPoolSize(int size) {
   g_backend->poolSize = size < 0 ? 0 : static_cast<std::size_t>(size);
   while (g_backend->pool.size() > g_backend->poolSize) {
     g_backend->pooling = false;
+    g_backend->reusing = false;
     g_backend->DestroyShown(g_backend->pool.back().get());
     g_backend->pool.pop_back();
     g_backend->pooling = true;
+    g_backend->reusing = true;
   }
 }
 

@@ -31,6 +31,10 @@ gint64 PageSentAt(win::HWND hwnd);
 bool AwaitingWindowManager();
 // The spare view, made for the next window, is there and its page listens; for tests.
 bool SpareViewReady();
+// Closed windows' views kept for the next windows; for tests.
+std::size_t ReusedViews();
+// Those views go, so that the next windows' views are new ones; for tests.
+void DropReusedViews();
 
 // Message boxes and file dialogs as real dialogs.
 std::unique_ptr<win::Responder> MakeResponder();

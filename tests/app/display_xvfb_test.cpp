@@ -959,15 +959,18 @@ TEST_F(DisplayXvfb, OneWebProcessServesEveryWindowAndOutlivesThem) {
   EXPECT_EQ(qvtest::WebProcesses(), before) << "closing the windows ended or added a web process";
 }
 
-// A closed window's view is finalized, not just hidden: anything still holding it (a
-// widget, a pending script, the spare's stand) keeps its page's memory for the day. The
-// spare, made for the next window, is the one view that may stay; pooled views stay
-// until the pool shrinks.
-TEST_F(DisplayXvfb, ClosedWindowsViewsAreFinalized) {
+// A closed window's view is finalized, or kept with its page emptied for a next window:
+// anything else still holding it (a widget, a pending script, the spare's stand) keeps its
+// page's memory for the day. Beside the spare, made for the next window, and the pooled
+// views, which stay until the pool shrinks, only the kept views stay, and a next round
+// of the same windows takes those instead of making views that stay.
+TEST_F(DisplayXvfb, ClosedWindowsViewsAreFinalizedOrKeptForTheNextWindows) {
   for (int pool : {0, 2}) {
     SCOPED_TRACE("views kept for the next windows: " + std::to_string(pool));
     qvdisplay::SetViewPoolSize(pool);
-    for (int round = 0; round < 2; ++round) {
+    int afterFirst = 0;
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
       CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
       ASSERT_NE(w, nullptr);
       std::vector<CBaseWindow*> shown{w};
@@ -983,18 +986,70 @@ TEST_F(DisplayXvfb, ClosedWindowsViewsAreFinalized) {
       for (CBaseWindow* b : shown)
         ASSERT_GT(ScreenRect(b->hwnd(), b->root().find_first(L"body")).right, 0) << "a window's page was never shown";
       EXPECT_GE(qvdisplay::LiveViews(), 4);
-      // the main window's panel goes with it
+      // the panel first, as a tab is closed; then the rest, the main window first
+      win::DestroyWindow(panel->hwnd());
       for (CBaseWindow* b : {shown[0], shown[1], shown[2]}) win::DestroyWindow(b->hwnd());
       DrainGuiTasks();
       qvview::Pump();
       qvdisplay::Flush();
-      // the spare is made again once no window is shown
-      EXPECT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::LiveViews() == 1 + pool; }, kWait))
-          << qvdisplay::LiveViews() << " views after closing every window";
+      // the spare is there again once no window is shown
+      EXPECT_TRUE(qvdisplay::RunUntil(
+          [&] {
+            return qvdisplay::gtk::SpareViewReady() &&
+                   qvdisplay::LiveViews() == 1 + pool + static_cast<int>(qvdisplay::gtk::ReusedViews());
+          },
+          kWait))
+          << qvdisplay::LiveViews() << " views after closing every window, " << qvdisplay::gtk::ReusedViews()
+          << " of them kept";
+      EXPECT_LE(qvdisplay::gtk::ReusedViews(), 8u);
+      if (round == 0) afterFirst = qvdisplay::LiveViews();
+      else EXPECT_EQ(qvdisplay::LiveViews(), afterFirst) << "the same windows again made views that stay";
     }
+    EXPECT_GE(qvdisplay::gtk::ReusedViews(), 1u) << "no closed window's view was kept";
     qvdisplay::SetViewPoolSize(0);
-    EXPECT_TRUE(qvdisplay::RunUntil([] { return qvdisplay::LiveViews() == 1; }, kWait))
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [] { return qvdisplay::LiveViews() == 1 + static_cast<int>(qvdisplay::gtk::ReusedViews()); }, kWait))
         << qvdisplay::LiveViews() << " views once the pool is emptied";
+  }
+}
+
+// A view a closed window left shows the next window's page alone: nothing of the page
+// before, at its top, and the window counts as drawn only once its own page has painted.
+TEST_F(DisplayXvfb, AViewAClosedWindowLeftShowsTheNextWindowsPageAlone) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    CBaseWindow* before = OpenWindowByName(nullptr, nullptr, "DisplayFilled", nullptr, true, nullptr);
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::gtk::Drawn(before->hwnd()); }, kWait));
+    qvdisplay::RunViewScript(before->hwnd(), "window.__left = 1; document.body.style.height = '3000px'; scrollTo(0, 400)",
+                             nullptr);
+    win::DestroyWindow(before->hwnd());
+    qvview::Pump();
+    qvdisplay::Flush();
+    // its view listens again, and the spare is taken first by a window of its own
+    ASSERT_TRUE(qvdisplay::RunUntil(
+        [] { return qvdisplay::gtk::SpareViewReady() && qvdisplay::gtk::ReusedViews() >= 1; }, kWait))
+        << "the closed window's view was not kept";
+    const std::size_t kept = qvdisplay::gtk::ReusedViews();
+    // one of two windows opened now takes the spare, the other (or the spare made
+    // again meanwhile) a kept view
+    CBaseWindow* first = OpenWindowByName(nullptr, "first", "DisplayChild", nullptr, true, nullptr);
+    CBaseWindow* next = OpenWindowByName(nullptr, "next", "DisplayChild", nullptr, true, nullptr);
+    ASSERT_TRUE(first && next);
+    for (CBaseWindow* w : {first, next}) {
+      ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::gtk::Drawn(w->hwnd()); }, kWait)) << "never drawn";
+      std::string shown;
+      qvdisplay::RunViewScript(w->hwnd(),
+                               "[document.getElementById('one').textContent, document.querySelectorAll('p').length, "
+                               "typeof window.__left, scrollY].join('|')",
+                               &shown);
+      EXPECT_EQ(shown, "完成|0|undefined|0");
+    }
+    EXPECT_LT(qvdisplay::gtk::ReusedViews(), kept) << "no window took the kept view";
+    win::DestroyWindow(next->hwnd());
+    win::DestroyWindow(first->hwnd());
+    qvview::Pump();
+    qvdisplay::Flush();
   }
 }
 
@@ -1207,6 +1262,9 @@ gboolean OpenBoxOnceMapped(GSignalInvocationHint*, guint, const GValue* params, 
 }
 
 TEST_F(DisplayXvfb, ADialogsGrabFollowsItsFirstFrameAndNeverGoesOverItsBox) {
+  // a new view's first frame comes late enough for the box to open before it; a view a
+  // closed window left may paint within the pass that maps its dialog
+  qvdisplay::gtk::DropReusedViews();
   CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
   ASSERT_NE(w, nullptr);
   Settle();
