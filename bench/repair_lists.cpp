@@ -7,7 +7,8 @@
 // and list statements of the same page in the same run (time_ratio = page / bare
 // statements, the calling thread's CPU); bind_ratio is the page_bind alone against the
 // same statements, view_share the part of the page's time spent making the rows in view
-// after it (row_window, every list's).
+// after it (row_window, every list's); first_round_ratio the process's first page of the
+// size in the case, timed apart before the rounds.
 //   BM_RepairQueryRebind  the same page bound again in the page that shows it (search,
 //                         paging, 刷新: rows taken back, the column layout kept), the page
 //                         bind alone against the same statements.
@@ -15,7 +16,9 @@
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -98,6 +101,27 @@ void TimeRounds(benchmark::State& state, const PageStatements& bare, std::unique
                 const std::function<void()>& open, First first, Then then, qvbench::ThreadCpuClock::duration& firstTime,
                 qvbench::ThreadCpuClock::duration& thenTime) {
   long long cells = 0;
+  const auto reset = [&] {
+    if (doc && doc->root().find_first(L"#repair_list").children_count() > 1) open();
+  };
+  // The process's first page of a size, of each case, is timed apart (first_round_ratio):
+  // it first touches the memory the pages after it reuse (the reply its waiting rows
+  // keep, the node pools) and works out styles once for the run, which a user pays once
+  // a run, not a window. The rounds count from the next page on, both sides warm.
+  static std::map<std::int64_t, double> firstRatio;
+  if (!firstRatio.count(state.range(0))) {
+    const auto t0 = qvbench::ThreadCpuClock::now();
+    first();
+    then();
+    const auto t1 = qvbench::ThreadCpuClock::now();
+    reset();
+    const auto t2 = qvbench::ThreadCpuClock::now();
+    cells += bare.Fetch();
+    const auto t3 = qvbench::ThreadCpuClock::now();
+    reset();
+    firstRatio[state.range(0)] = (t3 - t2).count() > 0 ? double((t1 - t0).count()) / double((t3 - t2).count()) : 0;
+  }
+  state.counters["first_round_ratio"] = firstRatio[state.range(0)];
   qvbench::CompareWithReferenceAndReset<qvbench::ThreadCpuClock>(
       state,
       [&] {
@@ -108,10 +132,7 @@ void TimeRounds(benchmark::State& state, const PageStatements& bare, std::unique
         firstTime += t1 - t0;
         thenTime += qvbench::ThreadCpuClock::now() - t1;
       },
-      [&] { cells += bare.Fetch(); },
-      [&] {
-        if (doc && doc->root().find_first(L"#repair_list").children_count() > 1) open();
-      });
+      [&] { cells += bare.Fetch(); }, reset);
   benchmark::DoNotOptimize(cells);
 }
 
