@@ -164,6 +164,8 @@ class Backend : public win::ThreadWaiter {
   }
   void DestroyShown(Shown* s);
   bool KeepForReuse(Shown* s);
+  std::unique_ptr<Shown> TakeKept();
+  void DropKept();
   void Create(Shown* s, bool decorated);
   bool Frame(Shown* s);
   void MakeView(Shown* s);
@@ -628,13 +630,10 @@ gboolean OnMakeSpare(gpointer delayed) {
   if (!g_backend->spare) {
     g_backend->spare = std::make_unique<Shown>();
     g_backend->spareReady = false;
-    if (!b->reused.empty()) {
-      // a closed window's view before a new one, and one that listens already first
-      auto it = std::find_if(b->reused.begin(), b->reused.end(), [](auto& r) { return r->mirror.ready; });
-      if (it == b->reused.end()) it = b->reused.begin();
-      MoveWidgets(it->get(), b->spare.get());
-      b->spareReady = (*it)->mirror.ready;
-      b->reused.erase(it);
+    // a closed window's view before a new one
+    if (std::unique_ptr<Shown> kept = b->TakeKept()) {
+      MoveWidgets(kept.get(), b->spare.get());
+      b->spareReady = kept->mirror.ready;
     } else {
       g_backend->MakeView(g_backend->spare.get());
     }
@@ -659,18 +658,15 @@ void Backend::PrepareSpare() {
 // (one that listens again first), else a new one.
 void Backend::TakeView(Shown* s) {
   viewTakenAt = g_get_monotonic_time();
-  auto kept = std::find_if(reused.begin(), reused.end(), [](auto& r) { return r->mirror.ready; });
-  if (kept == reused.end()) kept = reused.begin();
   if (spare) {
     if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(spare->view)))
       gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(spare->view));
     MoveWidgets(spare.get(), s);
     s->mirror.ready = spareReady;
     spare.reset();
-  } else if (kept != reused.end()) {
-    MoveWidgets(kept->get(), s);
-    s->mirror.ready = (*kept)->mirror.ready;
-    reused.erase(kept);
+  } else if (std::unique_ptr<Shown> kept = TakeKept()) {
+    MoveWidgets(kept.get(), s);
+    s->mirror.ready = kept->mirror.ready;
   } else {
     MakeView(s);
   }
@@ -935,6 +931,21 @@ bool Backend::KeepForReuse(Shown* s) {
   webkit_web_view_load_html(r->view, ShellPage(), kShellUrl);
   reused.push_back(std::move(r));
   return true;
+}
+
+// A kept view out of their list, one that listens again first; null if none is kept.
+std::unique_ptr<Shown> Backend::TakeKept() {
+  if (reused.empty()) return nullptr;
+  auto it = std::find_if(reused.begin(), reused.end(), [](auto& r) { return r->mirror.ready; });
+  if (it == reused.end()) it = reused.begin();
+  std::unique_ptr<Shown> kept = std::move(*it);
+  reused.erase(it);
+  return kept;
+}
+
+void Backend::DropKept() {
+  for (auto& r : reused) DestroyShown(r.get());  // out of any window: none is kept again
+  reused.clear();
 }
 
 // ---- windows within the screen's work area ----
@@ -1456,11 +1467,7 @@ bool AwaitingWindowManager() {
 bool SpareViewReady() { return g_backend && g_backend->spare && g_backend->spareReady; }
 std::size_t ReusedViews() { return g_backend ? g_backend->reused.size() : 0; }
 void DropReusedViews() {
-  if (!g_backend) return;
-  g_backend->reusing = false;
-  for (auto& r : g_backend->reused) g_backend->DestroyShown(r.get());
-  g_backend->reused.clear();
-  g_backend->reusing = true;
+  if (g_backend) g_backend->DropKept();
 }
 }  // namespace gtk
 
@@ -1576,8 +1583,7 @@ void Stop() {
   b->pooling = false;
   for (auto& p : b->pool) b->DestroyShown(p.get());
   b->pool.clear();
-  for (auto& r : b->reused) b->DestroyShown(r.get());
-  b->reused.clear();
+  b->DropKept();
   b->inbox.clear();
   // let the views' processes wind down before the context goes
   if (b->spareIdle) g_source_remove(b->spareIdle);
